@@ -4,6 +4,7 @@
 #include "Dialogs.h"
 #include "ExtCtrls.h"
 #include "FontMapping.h"
+#include "MailOutbox.h"
 #include "Menus.h"
 #include "ModalScope.h"
 #include "ShadowLabel.h"
@@ -231,6 +232,7 @@ void TApplication::Initialize()
     QGuiApplication::setDesktopFileName(QStringLiteral("mosaica"));
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("mosaica")));
     RegisterFontSubstitutes();
+    PruneMailOutbox();
 }
 
 void TApplication::SetTitle(const AnsiString& title)

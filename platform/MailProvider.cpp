@@ -1,9 +1,9 @@
 #include "MailProvider.h"
 
+#include "MailOutbox.h"
 #include "Mapi.h"
 
 #include <QApplication>
-#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -12,41 +12,12 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QWidget>
-#include <cstdlib>
-#include <sys/stat.h>
 #include <vector>
 
 namespace {
 
 // How long xdg-email may take before its compose window counts as shown.
 constexpr int kHandOverSeconds = 4;
-
-QString CacheFolder()
-{
-    const char* cache = std::getenv("XDG_CACHE_HOME");
-    if (cache && *cache == '/')
-        return QFile::decodeName(cache);
-    return QDir::homePath() + QStringLiteral("/.cache");
-}
-
-// The provider's own outbox: one private folder per hand-over, each holding
-// the attachment under its own name, removed a day after.
-QString NewOutboxEntry()
-{
-    const QString outbox = CacheFolder() + QStringLiteral("/mosaica/outbox");
-    if (!QDir().mkpath(outbox))
-        return QString();
-    ::chmod(QFile::encodeName(outbox).constData(), 0700);
-    const QDateTime dayAgo = QDateTime::currentDateTime().addDays(-1);
-    for (const QFileInfo& entry : QDir(outbox).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        if (entry.lastModified() < dayAgo)
-            QDir(entry.absoluteFilePath()).removeRecursively();
-    }
-    QByteArray pattern = QFile::encodeName(outbox + QStringLiteral("/XXXXXX"));
-    if (!::mkdtemp(pattern.data()))
-        return QString();
-    return QFile::decodeName(pattern);
-}
 
 // Keeps the windows painting but deaf to input while the mail program
 // starts, as under a modal dialog.
