@@ -1,6 +1,7 @@
 #include "MailProvider.h"
 
 #include "MailOutbox.h"
+#include "MailPrograms.h"
 #include "Mapi.h"
 
 #include <QApplication>
@@ -16,8 +17,28 @@
 
 namespace {
 
-// How long xdg-email may take before its compose window counts as shown.
+// How long the mail program may take before its compose window counts as
+// shown.
 constexpr int kHandOverSeconds = 4;
+
+// The desktop entry id of the default program for mailto addresses
+// ("sylpheed.desktop"); empty when there is none.
+QString MailtoHandler()
+{
+    QProcess query;
+    query.setStandardInputFile(QProcess::nullDevice());
+    query.start(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"),
+                                             QStringLiteral("x-scheme-handler/mailto")});
+    if (!query.waitForFinished(5000)) {
+        query.kill();
+        query.waitForFinished(1000);
+        return QString();
+    }
+    if (query.exitStatus() != QProcess::NormalExit || query.exitCode() != 0)
+        return QString();
+    const QList<QByteArray> lines = query.readAllStandardOutput().trimmed().split('\n');
+    return QString::fromUtf8(lines.front().trimmed());
+}
 
 // Keeps the windows painting but deaf to input while the mail program
 // starts, as under a modal dialog.
@@ -52,20 +73,17 @@ bool MailProviderPresent()
 {
     if (QStandardPaths::findExecutable(QStringLiteral("xdg-email")).isEmpty())
         return false;
-    QProcess query;
-    query.start(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"),
-                                             QStringLiteral("x-scheme-handler/mailto")});
-    if (!query.waitForFinished(5000)) {
-        query.kill();
-        query.waitForFinished(1000);
-        return false;
-    }
-    return query.exitStatus() == QProcess::NormalExit && query.exitCode() == 0 &&
-           !query.readAllStandardOutput().trimmed().isEmpty();
+    const QString handler = MailtoHandler();
+    return !handler.isEmpty() && IdentifyMailProgram(handler).kind != TMailProgram::TKind::WebBrowser;
 }
 
 unsigned HandOverToMailProgram(const std::string& subjectUtf8, const std::string& attachmentPath)
 {
+    // Better the notice than a message without the picture.
+    const TMailProgram mailProgram = IdentifyMailProgram(MailtoHandler());
+    if (mailProgram.kind == TMailProgram::TKind::WebBrowser)
+        return MAPI_E_FAILURE;
+
     const QString source = QFile::decodeName(QByteArray::fromStdString(attachmentPath));
     const QString entry = NewOutboxEntry();
     if (entry.isEmpty())
@@ -76,10 +94,14 @@ unsigned HandOverToMailProgram(const std::string& subjectUtf8, const std::string
         return MAPI_E_ATTACHMENT_OPEN_FAILURE;
     }
 
+    const TComposeCommand command = ComposeCommand(mailProgram, QString::fromStdString(subjectUtf8), copy);
     auto* process = new QProcess();
-    process->start(QStringLiteral("xdg-email"),
-                   {QStringLiteral("--utf8"), QStringLiteral("--subject"),
-                    QString::fromStdString(subjectUtf8), QStringLiteral("--attach"), copy});
+    // The mail program may outlive this program: it gets no pipe to write
+    // into that would close under it.
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
+    process->start(command.program, command.arguments);
     if (!process->waitForStarted(5000)) {
         delete process;
         QDir(entry).removeRecursively();

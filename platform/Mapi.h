@@ -57,10 +57,10 @@ inline constexpr ULONG MAPI_E_ATTACHMENT_OPEN_FAILURE = 12;
 
 // Hands a message to the desktop's default mail program, which opens its
 // compose window with it. Simple MAPI counts as present when the desktop has
-// a default mail program for mailto addresses and xdg-email can be run; that
-// is decided at the first call and holds until the program ends. Where it is
-// absent nothing is done and MAPI_E_USER_ABORT is returned. 0 means handed
-// over.
+// a default program for mailto addresses that can take a file (not a web
+// browser) and xdg-utils can be run; that is decided at the first call and
+// holds until the program ends. Where it is absent nothing is done and
+// MAPI_E_USER_ABORT is returned. 0 means handed over.
 ULONG MAPISendMail(LHANDLE lhSession, ULONG_PTR ulUIParam, MapiMessage* lpMessage, FLAGS flFlags,
                    ULONG ulReserved);
 

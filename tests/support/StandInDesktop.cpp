@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QThread>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -61,14 +62,55 @@ void StandInDesktop::RegisterHandler(const QString& scheme)
 {
     const QString recorder =
         Script(scheme + QStringLiteral("-handler.sh"), "printf '%s' \"$1\" > '" + Recorded(scheme) + "'");
-    const QString entry = scheme + QStringLiteral("-handler.desktop");
     // The desktop finds a handler by its entry alone, even without a default
     // named for the scheme.
-    Write(Path("data/applications/") + entry,
-          "[Desktop Entry]\nType=Application\nName=Recorder\nExec=" + recorder +
-              " %u\nMimeType=x-scheme-handler/" + scheme + ";\n");
+    SetDefaultHandler(scheme, scheme + QStringLiteral("-handler.desktop"),
+                      "Type=Application\nName=Recorder\nExec=" + recorder +
+                          " %u\nMimeType=x-scheme-handler/" + scheme + ";\n");
+}
+
+void StandInDesktop::SetDefaultHandler(const QString& scheme, const QString& id, const QString& entryLines)
+{
+    Write(Path("data/applications/") + id, "[Desktop Entry]\n" + entryLines);
     Write(Path("config/mimeapps.list"),
-          "[Default Applications]\nx-scheme-handler/" + scheme + "=" + entry + "\n");
+          "[Default Applications]\nx-scheme-handler/" + scheme + "=" + id + "\n");
+}
+
+QString StandInDesktop::ArgumentRecorder(const QString& relative)
+{
+    const QString path = Path(relative);
+    QDir().mkpath(QFileInfo(path).path());
+    // Each argument ends in a NUL byte; the record appears whole or not at all.
+    Write(path,
+          QStringLiteral(
+              "#!/bin/sh\nprintf '%s\\0' \"$@\" > \"$0.args.part\" && mv \"$0.args.part\" \"$0.args\"\n"));
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return path;
+}
+
+std::optional<QStringList> StandInDesktop::RecordedArguments(const QString& recorder)
+{
+    QFile f(recorder + QStringLiteral(".args"));
+    if (!f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QStringList arguments;
+    const QByteArray bytes = f.readAll();
+    for (const QByteArray& argument : bytes.split('\0'))
+        arguments << QString::fromUtf8(argument);
+    arguments.removeLast(); // after the last NUL
+    return arguments;
+}
+
+std::optional<QStringList> StandInDesktop::WaitForArguments(const QString& recorder)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 20000) {
+        if (std::optional<QStringList> arguments = RecordedArguments(recorder))
+            return arguments;
+        QThread::msleep(50);
+    }
+    return std::nullopt;
 }
 
 QString StandInDesktop::WaitForAddress(const QString& scheme) const
