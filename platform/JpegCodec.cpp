@@ -231,11 +231,15 @@ inline unsigned Mul255(unsigned a, unsigned b)
 struct SampleFormat {
     J_COLOR_SPACE space;
     bool invertedInk; // CMYK inks held inverted (255 = no ink), as Adobe writes them
+    // Where the library quantizes (grey pictures), a sample is an index into
+    // this list of grey levels; null where samples are levels themselves.
+    const JSAMPLE* greyLevels;
 };
 
 SampleFormat FormatOf(const jpeg_decompress_struct& info)
 {
-    return {info.out_color_space, info.saw_Adobe_marker != FALSE};
+    const bool quantized = info.quantize_colors && info.colormap != nullptr;
+    return {info.out_color_space, info.saw_Adobe_marker != FALSE, quantized ? info.colormap[0] : nullptr};
 }
 
 // Where converted pixels go: pixel i at first + i * step bytes, 4 bytes each.
@@ -257,6 +261,13 @@ void ConvertPixels(const JSAMPLE* in, PixelRun run, JDIMENSION count, const Samp
     };
     switch (format.space) {
     case JCS_GRAYSCALE:
+        if (const JSAMPLE* levels = format.greyLevels) {
+            for (JDIMENSION x = 0; x < count; ++x) {
+                const JSAMPLE v = levels[in[column(x)]];
+                out(x) = qRgb(v, v, v);
+            }
+            break;
+        }
         for (JDIMENSION x = 0; x < count; ++x) {
             const JSAMPLE v = in[column(x)];
             out(x) = qRgb(v, v, v);
@@ -338,6 +349,11 @@ bool ReadRows(DecodeState* s, const Placement* at)
     return true;
 }
 
+// Grey levels a grey picture is drawn through: the library's one-pass
+// quantizer picks them evenly from black to white and dithers between them
+// with its default, Floyd-Steinberg error diffusion.
+constexpr int kGreyLevels = 236;
+
 // Asks the library for the output that DecodeJpeg promises.
 void SetUpOutput(jpeg_decompress_struct& info)
 {
@@ -346,6 +362,8 @@ void SetUpOutput(jpeg_decompress_struct& info)
     switch (info.jpeg_color_space) {
     case JCS_GRAYSCALE:
         info.out_color_space = JCS_GRAYSCALE;
+        info.quantize_colors = TRUE;
+        info.desired_number_of_colors = kGreyLevels;
         break;
     case JCS_CMYK:
     case JCS_YCCK:
@@ -386,11 +404,15 @@ struct SamplePlan {
 // or a quarter of the height, or all components at the same factor of 2.
 // From a group's boundary, jpeg_skip_scanlines gives every later row exactly
 // as a decode of every row does, block smoothing and smooth upsampling
-// included.
+// included. A quantized decode (grey pictures) reads every row instead: its
+// error diffusion carries each row's rounding into the next, so a row comes
+// out as in a decode of every row only when every row before it went through
+// the quantizer.
 bool MoveToRow(j_decompress_ptr cinfo, JDIMENSION target, JSAMPARRAY discard)
 {
     const auto group = static_cast<JDIMENSION>(cinfo->max_v_samp_factor);
-    while (cinfo->output_scanline < target && cinfo->output_scanline % group != 0) {
+    const bool everyRow = cinfo->quantize_colors != FALSE;
+    while (cinfo->output_scanline < target && (everyRow || cinfo->output_scanline % group != 0)) {
         if (jpeg_read_scanlines(cinfo, discard, 1) != 1)
             return false;
     }

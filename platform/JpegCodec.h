@@ -43,7 +43,9 @@ JpegHeader ReadJpegHeader(const unsigned char* data, std::size_t size);
 // QImage::Format_RGB32, turned upright as the stream's EXIF orientation tag
 // (read from the first APP1 segment that holds an EXIF block) asks: any of
 // the eight turns and mirrorings; a missing, damaged or unreadable block
-// leaves the picture as stored. Grayscale comes back as grey RGB. CMYK and YCCK come
+// leaves the picture as stored. Grayscale comes back as grey RGB drawn
+// through at most 236 grey levels, quantized by the library's one-pass
+// quantizer with its default Floyd-Steinberg dithering. CMYK and YCCK come
 // back as RGB, red being (1 - C)(1 - K) and likewise green with M, blue with
 // Y; a file with an Adobe APP14 marker (every YCCK file, and the CMYK files
 // Photoshop and most others write) holds its inks inverted (255 = no ink), a
@@ -62,7 +64,8 @@ QImage DecodeJpeg(const unsigned char* data, std::size_t size);
 // the axes, a stored row gives a column of the rendition); the library skips
 // the rows in between (jpeg_skip_scanlines), which spares their inverse DCT,
 // upsampling and colour conversion but, in a single-scan file, still reads
-// their data.
+// their data. A grey picture's rows are all read, none skipped: its dithering
+// carries each row into the next.
 // Apart from the picture, memory is a source row and the library's own
 // buffers (for a progressive or multi-scan file, its buffer of every DCT
 // coefficient).
