@@ -100,6 +100,25 @@ std::string FolderOf(const std::string& path)
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+std::string NameOf(const std::string& path)
+{
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The template for mkostemp of the new file written beside the target: the
+// target's name, hidden, where that still fits in a name the folder takes,
+// and a short name of the program's own where it does not (every name up to
+// the limit can be saved); the X's make it new either way.
+std::string SideFileTemplate(const std::string& folder, const std::string& name)
+{
+    long limit = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+    if (limit <= 0)
+        limit = NAME_MAX;
+    const std::string beside = "." + name + ".XXXXXX";
+    return folder + "/" + (beside.size() <= static_cast<size_t>(limit) ? beside : ".mosaica-XXXXXX");
+}
+
 // Follows symbolic links to the file they name, which may not exist yet.
 std::string Target(const std::string& path)
 {
@@ -160,9 +179,7 @@ void ReplaceFileContents(const std::string& path, const std::vector<unsigned cha
 
     if (folderWritable && !(existed && old.st_nlink > 1)) {
         // Beside the target, then renamed over it in one step.
-        const auto slash = target.find_last_of('/');
-        std::string pattern =
-            folder + "/." + target.substr(slash == std::string::npos ? 0 : slash + 1) + ".XXXXXX";
+        std::string pattern = SideFileTemplate(folder, NameOf(target));
         const int fd = Faulted(FileFault::Create) ? -1 : ::mkostemp(pattern.data(), O_CLOEXEC);
         if (fd < 0)
             throw EFCreateError(path);

@@ -11,7 +11,8 @@
 // rewritten in place instead (the bytes are all at hand by then): room for
 // the new bytes is reserved and the part past the old end written before an
 // old byte is overwritten, so that a full disk or quota leaves the old file
-// as it was.
+// as it was. Any name the file system takes can be saved: the new file's own
+// name is kept short enough for the folder.
 //
 // A file that cannot be created or replaced (a missing or write-protected
 // folder, a folder or a write-protected file of that name, an invalid name)

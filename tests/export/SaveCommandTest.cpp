@@ -543,4 +543,55 @@ INSTANTIATE_TEST_SUITE_P(
         LimitCase{"FileSizeLimitSecondHardLink", Limit::FileSize, InPlace::SecondHardLink, 1000, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// ---- Long names -------------------------------------------------------------------
+
+struct NameCase {
+    const char* name;
+    std::string fileName; // as the file system keeps it
+};
+
+void PrintTo(const NameCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+std::string Repeated(const std::string& piece, int times)
+{
+    std::string out;
+    for (int i = 0; i < times; ++i)
+        out += piece;
+    return out;
+}
+
+class SaveLongNameTest : public SaveCommandTest, public ::testing::WithParamInterface<NameCase> {};
+
+TEST_P(SaveLongNameTest, SavesNewAndOverAnExistingFile)
+{
+    const std::string& name = GetParam().fileName;
+    ASSERT_EQ(name.size(), 255u);
+    const std::string path = PathOf(name);
+    const QString typed = QString::fromUtf8(name.c_str());
+
+    modals.Answer(answer::TypeFileName(Folder(), typed));
+    Save();
+    EXPECT_TRUE(modals.Boxes().empty());
+    ASSERT_TRUE(fs::exists(path));
+    const std::vector<unsigned char> saved = ReadBytes(path);
+    EXPECT_EQ(Decoded(path).size(), QSize(480, 360));
+
+    WriteBytes(path, {'o', 'l', 'd'});
+    modals.Answer(answer::TypeFileName(Folder(), typed));
+    modals.Answer(answer::Click(kYes));
+    Save();
+    ASSERT_EQ(modals.Boxes().size(), 1u) << "only the confirmation";
+    EXPECT_EQ(ReadBytes(path), saved);
+    EXPECT_EQ(std::distance(fs::directory_iterator(Folder().toStdString()), {}), 1) << "a side file was left";
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, SaveLongNameTest,
+                         ::testing::Values(NameCase{"Latin", Repeated("b", 251) + ".jpg"},
+                                           // 83 characters of three bytes each.
+                                           NameCase{"Japanese", Repeated("写", 83) + "ab.jpg"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace
