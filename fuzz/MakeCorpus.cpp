@@ -535,6 +535,12 @@ void WriteJpegs()
     const Bytes arithmetic = Encode(with([](Jpeg& j) { j.arithmetic = true; }));
     Write("jpeg", "arithmetic-damaged-body.jpg", Scrambled(arithmetic, ScanData(arithmetic, 1), 0x77));
     Write("jpeg", "arithmetic-cut-in-body.jpg", Prefix(arithmetic, ScanData(arithmetic, 1).begin + 20));
+    // Photos with an EXIF orientation, in either byte order, and a damaged
+    // EXIF block: its directory cut inside the orientation entry.
+    Write("jpeg", "exif-quarter-turn.jpg", WithApp1Segment(baseline, ExifOrientationBlock(6, false)));
+    Write("jpeg", "exif-mirrored-motorola.jpg", WithApp1Segment(progressive, ExifOrientationBlock(7, true)));
+    Write("jpeg", "exif-cut-directory.jpg",
+          WithApp1Segment(baseline, Prefix(ExifOrientationBlock(8, false), 22)));
     Write("jpeg", "not-a-jpeg.jpg", Bytes{'B', 'M', 0x36, 0, 0, 0, 0, 0, 0, 0, 0x36, 0, 0, 0});
     Write("jpeg", "only-start-marker.jpg", Bytes{0xFF, 0xD8});
 }

@@ -3,6 +3,7 @@
 #include "Exceptions.h"
 #include "FileDescriptor.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -48,15 +49,16 @@ private:
     std::string path_;
 };
 
-bool WriteAll(int fd, const std::vector<unsigned char>& bytes)
+// Writes `size` bytes at `offset` of the file.
+bool WriteAllAt(int fd, const unsigned char* data, size_t size, off_t offset)
 {
     size_t done = 0;
-    while (done < bytes.size()) {
+    while (done < size) {
         if (Faulted(FileFault::Write)) {
             errno = ENOSPC;
             return false;
         }
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        const ssize_t n = ::pwrite(fd, data + done, size - done, offset + static_cast<off_t>(done));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -66,12 +68,55 @@ bool WriteAll(int fd, const std::vector<unsigned char>& bytes)
     return true;
 }
 
+// Has the file system set aside the blocks for the first `size` bytes of the
+// file, without changing its length or a byte of it, so that writing them
+// cannot run out of room. True when they are there, and also where the file
+// system does not reserve blocks ahead (the caller must then not count on
+// them); false when the disk or the user's quota has no room for them.
+bool Reserve(int fd, off_t size)
+{
+    if (Faulted(FileFault::Reserve)) {
+        errno = ENOSPC;
+        return false;
+    }
+    if (size == 0)
+        return true;
+#ifdef FALLOC_FL_KEEP_SIZE
+    int result;
+    do
+        result = ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, size);
+    while (result != 0 && errno == EINTR);
+    return result == 0 || errno == EOPNOTSUPP || errno == ENOSYS;
+#else
+    return true;
+#endif
+}
+
 std::string FolderOf(const std::string& path)
 {
     const auto slash = path.find_last_of('/');
     if (slash == std::string::npos)
         return ".";
     return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string NameOf(const std::string& path)
+{
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The template for mkostemp of the new file written beside the target: the
+// target's name, hidden, where that still fits in a name the folder takes,
+// and a short name of the program's own where it does not (every name up to
+// the limit can be saved); the X's make it new either way.
+std::string SideFileTemplate(const std::string& folder, const std::string& name)
+{
+    long limit = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+    if (limit <= 0)
+        limit = NAME_MAX;
+    const std::string beside = "." + name + ".XXXXXX";
+    return folder + "/" + (beside.size() <= static_cast<size_t>(limit) ? beside : ".mosaica-XXXXXX");
 }
 
 // Follows symbolic links to the file they name, which may not exist yet.
@@ -134,9 +179,7 @@ void ReplaceFileContents(const std::string& path, const std::vector<unsigned cha
 
     if (folderWritable && !(existed && old.st_nlink > 1)) {
         // Beside the target, then renamed over it in one step.
-        const auto slash = target.find_last_of('/');
-        std::string pattern =
-            folder + "/." + target.substr(slash == std::string::npos ? 0 : slash + 1) + ".XXXXXX";
+        std::string pattern = SideFileTemplate(folder, NameOf(target));
         const int fd = Faulted(FileFault::Create) ? -1 : ::mkostemp(pattern.data(), O_CLOEXEC);
         if (fd < 0)
             throw EFCreateError(path);
@@ -147,7 +190,7 @@ void ReplaceFileContents(const std::string& path, const std::vector<unsigned cha
         // theirs, as with any program that saves this way.
         if (existed)
             (void)!::fchown(fd, old.st_uid, old.st_gid);
-        if (!WriteAll(fd, bytes) || !Closed(file))
+        if (!WriteAllAt(fd, bytes.data(), bytes.size(), 0) || !Closed(file))
             throw EWriteError(path);
         if (Faulted(FileFault::Rename) || ::rename(fresh.path().c_str(), target.c_str()) != 0)
             throw EFCreateError(path);
@@ -156,12 +199,34 @@ void ReplaceFileContents(const std::string& path, const std::vector<unsigned cha
     }
 
     // The folder takes no new file, or the file has other names: rewrite it
-    // where it is.
-    const int fd =
-        Faulted(FileFault::Create) ? -1 : ::open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOCTTY);
+    // where it is, without giving up a byte of it before the new ones are
+    // sure to fit. The room is reserved first; then the part past the old end
+    // is written, which is where a disk, a quota or a file size limit can
+    // still say no (on a file system that reserves nothing, or a limit that
+    // reserving does not see): the file is then cut back to its old length.
+    // Only then are the old bytes overwritten, in blocks the file already
+    // has, and the file cut to its new length.
+    const int fd = Faulted(FileFault::Create) ? -1 : ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
     if (fd < 0)
         throw EFCreateError(path);
     FileDescriptor file(fd);
-    if (!WriteAll(fd, bytes) || !Closed(file))
+    struct stat now {};
+    if (::fstat(fd, &now) != 0)
+        throw EFCreateError(path);
+    const off_t oldSize = now.st_size;
+    const auto newSize = static_cast<off_t>(bytes.size());
+    if (!Reserve(fd, newSize)) {
+        // Gives back what a reservation that ran out of room took past the end.
+        (void)!::ftruncate(fd, oldSize);
+        throw EWriteError(path);
+    }
+    if (newSize > oldSize &&
+        !WriteAllAt(fd, bytes.data() + oldSize, static_cast<size_t>(newSize - oldSize), oldSize)) {
+        (void)!::ftruncate(fd, oldSize);
+        throw EWriteError(path);
+    }
+    const size_t overwritten = static_cast<size_t>(std::min(oldSize, newSize));
+    if (!WriteAllAt(fd, bytes.data(), overwritten, 0) ||
+        (newSize < oldSize && ::ftruncate(fd, newSize) != 0) || !Closed(file))
         throw EWriteError(path);
 }

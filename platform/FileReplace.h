@@ -8,7 +8,11 @@
 // file beside it, which then takes the old one's place, keeping its
 // permissions; a symbolic link is followed to its target. Where the folder
 // does not allow a new file, or the file has other hard links, the file is
-// rewritten in place instead (the bytes are all at hand by then).
+// rewritten in place instead (the bytes are all at hand by then): room for
+// the new bytes is reserved and the part past the old end written before an
+// old byte is overwritten, so that a full disk or quota leaves the old file
+// as it was. Any name the file system takes can be saved: the new file's own
+// name is kept short enough for the folder.
 //
 // A file that cannot be created or replaced (a missing or write-protected
 // folder, a folder or a write-protected file of that name, an invalid name)
@@ -21,6 +25,7 @@ void ReplaceFileContents(const std::string& path, const std::vector<unsigned cha
 // nobody write access counts as write-protected, even for the superuser.
 bool PathWritable(const std::string& path);
 
-// A seam for tests: makes the next file replacement fail at one step.
-enum class FileFault { None, Create, Write, Rename, Close };
+// A seam for tests: makes the next file replacement fail at one step, the way
+// a full disk would where the step is Reserve or Write.
+enum class FileFault { None, Create, Reserve, Write, Rename, Close };
 void ArmFileFault(FileFault step);

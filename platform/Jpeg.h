@@ -17,6 +17,7 @@ public:
     ~TJPEGImage() override;
 
     bool Empty() const override;
+    // The picture's size as it is shown: upright, as its EXIF orientation asks.
     int Width() const override;
     int Height() const override;
 

@@ -1,9 +1,12 @@
 #include "JpegCodec.h"
 
 #include "Exceptions.h"
+#include "ExifOrientation.h"
+#include "Orientation.h"
 #include "PictureLimits.h"
 #include "Stretch.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio> // jpeglib.h needs size_t and FILE declared before it
 #include <cstdlib>
@@ -126,10 +129,57 @@ void InstallErrorManager(jpeg_common_struct& cinfo, ErrorState& error)
 
 // Everything the library touches while decoding: plain C data only.
 struct DecodeState {
-    jpeg_decompress_struct cinfo;
+    jpeg_decompress_struct cinfo; // first member: the marker processor finds the rest through it
     ErrorState error;
     jpeg_progress_mgr progress;
+    // The body of the stream's first EXIF segment, where the stream in memory
+    // holds it (cut short where the stream is); null when there is none.
+    const unsigned char* exif;
+    std::size_t exifSize;
 };
+
+} // namespace
+
+extern "C" {
+
+// Takes the next byte of the stream, or -1 when the source suspends (which
+// the memory source never does).
+static int JpegCodecNextByte(j_decompress_ptr cinfo)
+{
+    jpeg_source_mgr* src = cinfo->src;
+    if (src->bytes_in_buffer == 0 && !(*src->fill_input_buffer)(cinfo))
+        return -1;
+    --src->bytes_in_buffer;
+    return *src->next_input_byte++;
+}
+
+// Reads an APP1 segment as the library skips it, noting where the first one
+// that holds an EXIF block lies. Nothing is copied: the stream is in memory
+// for the whole decode, so a file of many segments costs no memory.
+static boolean JpegCodecNoteExif(j_decompress_ptr cinfo)
+{
+    const int high = JpegCodecNextByte(cinfo);
+    const int low = high < 0 ? -1 : JpegCodecNextByte(cinfo);
+    if (low < 0)
+        return FALSE;
+    const long length = ((high << 8) | low) - 2; // the length counts its own two bytes
+    if (length <= 0)
+        return TRUE;
+    jpeg_source_mgr* src = cinfo->src;
+    auto* state = reinterpret_cast<DecodeState*>(cinfo);
+    static const unsigned char kExif[] = {'E', 'x', 'i', 'f', 0, 0};
+    if (state->exif == nullptr && src->bytes_in_buffer >= sizeof kExif &&
+        std::memcmp(src->next_input_byte, kExif, sizeof kExif) == 0) {
+        state->exif = src->next_input_byte;
+        state->exifSize = std::min(static_cast<std::size_t>(length), src->bytes_in_buffer);
+    }
+    (*src->skip_input_data)(cinfo, length);
+    return TRUE;
+}
+
+} // extern "C"
+
+namespace {
 
 // Records a failure that the library reports by a return value rather than by
 // error_exit. Only suspension is reported that way, and neither the memory
@@ -152,6 +202,7 @@ bool OpenStream(DecodeState* s, const unsigned char* data, std::size_t size)
     s->cinfo.mem->max_memory_to_use = kMaxJpegDecoderMemory;
     s->progress.progress_monitor = JpegCodecCountScans;
     s->cinfo.progress = &s->progress;
+    jpeg_set_marker_processor(&s->cinfo, JPEG_APP0 + 1, JpegCodecNoteExif);
     jpeg_mem_src(&s->cinfo, data, static_cast<unsigned long>(size));
     if (jpeg_read_header(&s->cinfo, TRUE) != JPEG_HEADER_OK)
         return Suspended(s->error);
@@ -176,28 +227,61 @@ inline unsigned Mul255(unsigned a, unsigned b)
     return (t + (t >> 8)) >> 8;
 }
 
-// Converts decoded pixels to 0xffRRGGBB: out[x] takes the pixel in column
-// column(x) of the decoded row.
+// What the samples of a decoded row are. Plain C data.
+struct SampleFormat {
+    J_COLOR_SPACE space;
+    bool invertedInk; // CMYK inks held inverted (255 = no ink), as Adobe writes them
+    // Where the library quantizes (grey pictures), a sample is an index into
+    // this list of grey levels; null where samples are levels themselves.
+    const JSAMPLE* greyLevels;
+};
+
+SampleFormat FormatOf(const jpeg_decompress_struct& info)
+{
+    const bool quantized = info.quantize_colors && info.colormap != nullptr;
+    return {info.out_color_space, info.saw_Adobe_marker != FALSE, quantized ? info.colormap[0] : nullptr};
+}
+
+// Where converted pixels go: pixel i at first + i * step bytes, 4 bytes each.
+struct PixelRun {
+    unsigned char* first;
+    std::ptrdiff_t step;
+};
+
+// Converts decoded pixels to 0xffRRGGBB: pixel x of the run takes the pixel in
+// column column(x) of the decoded row.
 template <class Column>
-void ConvertPixels(const JSAMPLE* in, unsigned* out, JDIMENSION count, J_COLOR_SPACE space, bool invertedInk,
+void ConvertPixels(const JSAMPLE* in, PixelRun run, JDIMENSION count, const SampleFormat& format,
                    Column column)
 {
-    switch (space) {
+    unsigned char* const first = run.first;
+    const std::ptrdiff_t step = run.step;
+    const auto out = [first, step](JDIMENSION x) -> unsigned& {
+        return *reinterpret_cast<unsigned*>(first + static_cast<std::ptrdiff_t>(x) * step);
+    };
+    switch (format.space) {
     case JCS_GRAYSCALE:
+        if (const JSAMPLE* levels = format.greyLevels) {
+            for (JDIMENSION x = 0; x < count; ++x) {
+                const JSAMPLE v = levels[in[column(x)]];
+                out(x) = qRgb(v, v, v);
+            }
+            break;
+        }
         for (JDIMENSION x = 0; x < count; ++x) {
             const JSAMPLE v = in[column(x)];
-            out[x] = qRgb(v, v, v);
+            out(x) = qRgb(v, v, v);
         }
         break;
     case JCS_CMYK: {
         // Each channel of light is what its ink and the black ink leave of it.
         // Adobe files hold the inks inverted (255 is no ink), so there the
         // stored values already are the light left by each ink.
-        const unsigned flip = invertedInk ? 0 : 255;
+        const unsigned flip = format.invertedInk ? 0 : 255;
         for (JDIMENSION x = 0; x < count; ++x) {
             const JSAMPLE* p = in + 4 * static_cast<std::size_t>(column(x));
             const unsigned c = p[0] ^ flip, m = p[1] ^ flip, y = p[2] ^ flip, k = p[3] ^ flip;
-            out[x] = qRgb(static_cast<int>(Mul255(c, k)), static_cast<int>(Mul255(m, k)),
+            out(x) = qRgb(static_cast<int>(Mul255(c, k)), static_cast<int>(Mul255(m, k)),
                           static_cast<int>(Mul255(y, k)));
         }
         break;
@@ -205,39 +289,70 @@ void ConvertPixels(const JSAMPLE* in, unsigned* out, JDIMENSION count, J_COLOR_S
     default: // JCS_RGB
         for (JDIMENSION x = 0; x < count; ++x) {
             const JSAMPLE* p = in + 3 * static_cast<std::size_t>(column(x));
-            out[x] = qRgb(p[0], p[1], p[2]);
+            out(x) = qRgb(p[0], p[1], p[2]);
         }
         break;
     }
 }
 
-// Converts one whole decoded row.
-void ConvertRow(const JSAMPLE* in, unsigned* out, JDIMENSION width, J_COLOR_SPACE space, bool invertedInk)
+// The turn the stream's EXIF block asks for; none without one.
+Orientation OrientationOf(const DecodeState& s)
 {
-    ConvertPixels(in, out, width, space, invertedInk, [](JDIMENSION x) { return x; });
+    return s.exif == nullptr ? Orientation{} : OrientationFromExif(ReadExifOrientation(s.exif, s.exifSize));
 }
 
-// Reads every row into `bits` (rows `stride` bytes apart, 4 bytes a pixel) and
-// finishes decompression.
-bool ReadRows(DecodeState* s, unsigned char* bits, std::size_t stride)
+// Where the stored picture's rows land in a picture held upright: the pixels
+// of a stored row are a row of the upright picture, or a column where the
+// turn swaps the axes. Plain C data.
+struct Placement {
+    unsigned char* bits;
+    std::ptrdiff_t lineStep;    // bytes from the place of one stored row to the next
+    std::ptrdiff_t elementStep; // bytes from the place of one stored pixel to the next in its row
+    bool flipsColumns;
+    bool flipsRows;
+};
+
+// For a picture of 4-byte pixels, rows `stride` bytes apart.
+Placement UprightPlacement(const Orientation& turn, unsigned char* bits, std::size_t stride)
+{
+    const auto row = static_cast<std::ptrdiff_t>(stride);
+    return {bits, turn.swapsAxes ? 4 : row, turn.swapsAxes ? row : 4, turn.flipsColumns, turn.flipsRows};
+}
+
+// Where stored row y (of `width` pixels, one of `height` rows) goes.
+PixelRun RunOfRow(const Placement& at, JDIMENSION y, JDIMENSION width, JDIMENSION height)
+{
+    const auto line = static_cast<std::ptrdiff_t>(at.flipsRows ? height - 1 - y : y);
+    const auto last = static_cast<std::ptrdiff_t>(width) - 1;
+    unsigned char* first = at.bits + line * at.lineStep + (at.flipsColumns ? last * at.elementStep : 0);
+    return {first, at.flipsColumns ? -at.elementStep : at.elementStep};
+}
+
+// Reads every row to its place in the upright picture and finishes
+// decompression.
+bool ReadRows(DecodeState* s, const Placement* at)
 {
     if (setjmp(s->error.jump))
         return false;
     j_decompress_ptr cinfo = &s->cinfo;
     JSAMPARRAY row = (*cinfo->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(cinfo), JPOOL_IMAGE,
                                                  cinfo->output_width * cinfo->output_components, 1);
-    const bool invertedInk = cinfo->saw_Adobe_marker;
+    const SampleFormat format = FormatOf(*cinfo);
     while (cinfo->output_scanline < cinfo->output_height) {
-        unsigned char* out = bits + stride * cinfo->output_scanline;
+        const PixelRun run = RunOfRow(*at, cinfo->output_scanline, cinfo->output_width, cinfo->output_height);
         if (jpeg_read_scanlines(cinfo, row, 1) != 1)
             return Suspended(s->error);
-        ConvertRow(row[0], reinterpret_cast<unsigned*>(out), cinfo->output_width, cinfo->out_color_space,
-                   invertedInk);
+        ConvertPixels(row[0], run, cinfo->output_width, format, [](JDIMENSION x) { return x; });
     }
     if (!jpeg_finish_decompress(cinfo))
         return Suspended(s->error);
     return true;
 }
+
+// Grey levels a grey picture is drawn through: the library's one-pass
+// quantizer picks them evenly from black to white and dithers between them
+// with its default, Floyd-Steinberg error diffusion.
+constexpr int kGreyLevels = 236;
 
 // Asks the library for the output that DecodeJpeg promises.
 void SetUpOutput(jpeg_decompress_struct& info)
@@ -247,6 +362,8 @@ void SetUpOutput(jpeg_decompress_struct& info)
     switch (info.jpeg_color_space) {
     case JCS_GRAYSCALE:
         info.out_color_space = JCS_GRAYSCALE;
+        info.quantize_colors = TRUE;
+        info.desired_number_of_colors = kGreyLevels;
         break;
     case JCS_CMYK:
     case JCS_YCCK:
@@ -259,14 +376,22 @@ void SetUpOutput(jpeg_decompress_struct& info)
     }
 }
 
-// Which source rows and columns a rendition takes: the target's row y takes
-// source row rows[y], its column x source column columns[x]. Rows never go
-// back up. Plain C data, for ReadSampledRows.
+// Which source rows and columns a rendition takes, and where they go. The
+// rendition is made of lines: its rows, or its columns where the picture's
+// turn swaps the axes. Line i takes source row rows[i], and its pixel j the
+// source column columns[j]; the pixel lands at bits + i * lineStep + j *
+// elementStep. The rows the lines take never go back up when the lines are
+// taken in order (or, with `backwards`, from the last line to the first).
+// Plain C data, for ReadSampledRows.
 struct SamplePlan {
     const int* rows;
-    int height;
+    int lines;
+    bool backwards;
     const int* columns;
-    int width;
+    int elements;
+    unsigned char* bits;
+    std::ptrdiff_t lineStep;
+    std::ptrdiff_t elementStep;
 };
 
 // Brings the decompressor forward to source row `target`, reading (into
@@ -279,11 +404,15 @@ struct SamplePlan {
 // or a quarter of the height, or all components at the same factor of 2.
 // From a group's boundary, jpeg_skip_scanlines gives every later row exactly
 // as a decode of every row does, block smoothing and smooth upsampling
-// included.
+// included. A quantized decode (grey pictures) reads every row instead: its
+// error diffusion carries each row's rounding into the next, so a row comes
+// out as in a decode of every row only when every row before it went through
+// the quantizer.
 bool MoveToRow(j_decompress_ptr cinfo, JDIMENSION target, JSAMPARRAY discard)
 {
     const auto group = static_cast<JDIMENSION>(cinfo->max_v_samp_factor);
-    while (cinfo->output_scanline < target && cinfo->output_scanline % group != 0) {
+    const bool everyRow = cinfo->quantize_colors != FALSE;
+    while (cinfo->output_scanline < target && (everyRow || cinfo->output_scanline % group != 0)) {
         if (jpeg_read_scanlines(cinfo, discard, 1) != 1)
             return false;
     }
@@ -292,32 +421,33 @@ bool MoveToRow(j_decompress_ptr cinfo, JDIMENSION target, JSAMPARRAY discard)
     return cinfo->output_scanline == target;
 }
 
-// Reads the rows the plan samples into `bits` (rows `stride` bytes apart, 4
-// bytes a pixel), then on to the last row of the stream, which it reads as
-// DecodeJpeg does, and finishes decompression. A target row that takes the
-// same source row as the one above is a copy of it.
-bool ReadSampledRows(DecodeState* s, const SamplePlan* plan, unsigned char* bits, std::size_t stride)
+// Reads the rows the plan samples to their places, then on to the last row
+// of the stream, which it reads as DecodeJpeg does, and finishes
+// decompression. Lines that take the same source row are converted from the
+// one reading of it.
+bool ReadSampledRows(DecodeState* s, const SamplePlan* plan)
 {
     if (setjmp(s->error.jump))
         return false;
     j_decompress_ptr cinfo = &s->cinfo;
     JSAMPARRAY row = (*cinfo->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(cinfo), JPOOL_IMAGE,
                                                  cinfo->output_width * cinfo->output_components, 1);
-    const bool invertedInk = cinfo->saw_Adobe_marker;
+    const SampleFormat format = FormatOf(*cinfo);
     const int* columns = plan->columns;
-    const std::size_t rowBytes = 4 * static_cast<std::size_t>(plan->width);
-    for (int y = 0; y < plan->height; ++y) {
-        unsigned char* out = bits + stride * static_cast<std::size_t>(y);
-        if (y > 0 && plan->rows[y] == plan->rows[y - 1]) {
-            std::memcpy(out, out - stride, rowBytes);
-            continue;
+    long held = -1; // the source row in `row`
+    for (int k = 0; k < plan->lines; ++k) {
+        const int line = plan->backwards ? plan->lines - 1 - k : k;
+        const int source = plan->rows[line];
+        if (source != held) {
+            if (!MoveToRow(cinfo, static_cast<JDIMENSION>(source), row))
+                return Suspended(s->error);
+            if (jpeg_read_scanlines(cinfo, row, 1) != 1)
+                return Suspended(s->error);
+            held = source;
         }
-        if (!MoveToRow(cinfo, static_cast<JDIMENSION>(plan->rows[y]), row))
-            return Suspended(s->error);
-        if (jpeg_read_scanlines(cinfo, row, 1) != 1)
-            return Suspended(s->error);
-        ConvertPixels(row[0], reinterpret_cast<unsigned*>(out), static_cast<JDIMENSION>(plan->width),
-                      cinfo->out_color_space, invertedInk, [columns](JDIMENSION x) { return columns[x]; });
+        const PixelRun run{plan->bits + line * plan->lineStep, plan->elementStep};
+        ConvertPixels(row[0], run, static_cast<JDIMENSION>(plan->elements), format,
+                      [columns](JDIMENSION x) { return columns[x]; });
     }
     // Skipping to the very bottom would let the library take the rest of the
     // stream as read; reading the last row goes through all of it, so that
@@ -477,9 +607,10 @@ JpegHeader ReadJpegHeader(const unsigned char* data, std::size_t size)
     decoder.Check(OpenStream(decoder.State(), data, size));
     decoder.CheckSize();
     const jpeg_decompress_struct& info = decoder.Info();
+    const bool swapped = OrientationOf(*decoder.State()).swapsAxes;
     JpegHeader header;
-    header.width = static_cast<int>(info.image_width);
-    header.height = static_cast<int>(info.image_height);
+    header.width = static_cast<int>(swapped ? info.image_height : info.image_width);
+    header.height = static_cast<int>(swapped ? info.image_width : info.image_height);
     header.grayscale = info.jpeg_color_space == JCS_GRAYSCALE;
     header.progressive = info.progressive_mode != FALSE;
     return header;
@@ -492,15 +623,19 @@ QImage DecodeJpeg(const unsigned char* data, std::size_t size)
     decoder.CheckSize();
 
     jpeg_decompress_struct& info = decoder.Info();
+    const Orientation turn = OrientationOf(*decoder.State());
     SetUpOutput(info);
     decoder.Check(StartDecompress(decoder.State()));
 
-    QImage picture(static_cast<int>(info.output_width), static_cast<int>(info.output_height),
+    const int storedWidth = static_cast<int>(info.output_width);
+    const int storedHeight = static_cast<int>(info.output_height);
+    QImage picture(turn.swapsAxes ? storedHeight : storedWidth, turn.swapsAxes ? storedWidth : storedHeight,
                    QImage::Format_RGB32);
     if (picture.isNull())
         throw EOutOfMemory();
-    decoder.Check(
-        ReadRows(decoder.State(), picture.bits(), static_cast<std::size_t>(picture.bytesPerLine())));
+    const Placement at =
+        UprightPlacement(turn, picture.bits(), static_cast<std::size_t>(picture.bytesPerLine()));
+    decoder.Check(ReadRows(decoder.State(), &at));
     return picture;
 }
 
@@ -513,17 +648,41 @@ QImage DecodeJpegRendition(const unsigned char* data, std::size_t size, int widt
     decoder.CheckSize();
 
     jpeg_decompress_struct& info = decoder.Info();
+    const Orientation turn = OrientationOf(*decoder.State());
     SetUpOutput(info);
     decoder.Check(StartDecompress(decoder.State()));
 
     QImage picture(width, height, QImage::Format_RGB32);
     if (picture.isNull())
         throw EOutOfMemory();
-    const std::vector<int> rows = NearestSourceIndices(height, static_cast<int>(info.output_height));
-    const std::vector<int> columns = NearestSourceIndices(width, static_cast<int>(info.output_width));
-    const SamplePlan plan{rows.data(), height, columns.data(), width};
-    decoder.Check(ReadSampledRows(decoder.State(), &plan, picture.bits(),
-                                  static_cast<std::size_t>(picture.bytesPerLine())));
+    // The rendition's rows and columns take the upright picture's by the
+    // nearest-centre rule; each of those is a stored row or column, counted
+    // from the other end where the turn flips it.
+    const int storedWidth = static_cast<int>(info.output_width);
+    const int storedHeight = static_cast<int>(info.output_height);
+    const int uprightWidth = turn.swapsAxes ? storedHeight : storedWidth;
+    const int uprightHeight = turn.swapsAxes ? storedWidth : storedHeight;
+    std::vector<int> uprightRows = NearestSourceIndices(height, uprightHeight);
+    std::vector<int> uprightColumns = NearestSourceIndices(width, uprightWidth);
+    std::vector<int>& rows = turn.swapsAxes ? uprightColumns : uprightRows;
+    std::vector<int>& columns = turn.swapsAxes ? uprightRows : uprightColumns;
+    if (turn.flipsRows)
+        for (int& r : rows)
+            r = storedHeight - 1 - r;
+    if (turn.flipsColumns)
+        for (int& c : columns)
+            c = storedWidth - 1 - c;
+    const Placement at =
+        UprightPlacement(turn, picture.bits(), static_cast<std::size_t>(picture.bytesPerLine()));
+    const SamplePlan plan{rows.data(),
+                          static_cast<int>(rows.size()),
+                          turn.flipsRows,
+                          columns.data(),
+                          static_cast<int>(columns.size()),
+                          at.bits,
+                          at.lineStep,
+                          at.elementStep};
+    decoder.Check(ReadSampledRows(decoder.State(), &plan));
     return picture;
 }
 

@@ -5,7 +5,10 @@
 #include <cstddef>
 #include <vector>
 
-// What a JPEG stream's header says about the picture in it.
+// What a JPEG stream's header says about the picture in it. The size is the
+// picture's as it is shown: upright, after the turn that an EXIF orientation
+// tag asks for (a photo taken with the camera on its side is taller than
+// wide).
 struct JpegHeader {
     int width = 0;
     int height = 0;
@@ -37,7 +40,12 @@ JpegHeader ReadJpegHeader(const unsigned char* data, std::size_t size);
 // Decodes a whole JPEG stream held in memory at scale 1/1, with the
 // floating-point inverse DCT and block smoothing (which the library applies to
 // progressive files), the library's defaults otherwise. The result is
-// QImage::Format_RGB32. Grayscale comes back as grey RGB. CMYK and YCCK come
+// QImage::Format_RGB32, turned upright as the stream's EXIF orientation tag
+// (read from the first APP1 segment that holds an EXIF block) asks: any of
+// the eight turns and mirrorings; a missing, damaged or unreadable block
+// leaves the picture as stored. Grayscale comes back as grey RGB drawn
+// through at most 236 grey levels, quantized by the library's one-pass
+// quantizer with its default Floyd-Steinberg dithering. CMYK and YCCK come
 // back as RGB, red being (1 - C)(1 - K) and likewise green with M, blue with
 // Y; a file with an Adobe APP14 marker (every YCCK file, and the CMYK files
 // Photoshop and most others write) holds its inks inverted (255 = no ink), a
@@ -50,11 +58,14 @@ QImage DecodeJpeg(const unsigned char* data, std::size_t size);
 // Decodes a JPEG stream held in memory straight to a picture of width x
 // height (Format_RGB32) whose pixel (x, y) is, bit for bit, pixel
 // (NearestSourceIndex(x, width, W), NearestSourceIndex(y, height, H)) of what
-// DecodeJpeg gives for a W x H stream: the same decode, stretched by whole
-// rows and columns. Only the source rows that choice samples are converted
-// and kept, one at a time; the library skips the rows in between
-// (jpeg_skip_scanlines), which spares their inverse DCT, upsampling and
-// colour conversion but, in a single-scan file, still reads their data.
+// DecodeJpeg gives for a stream W x H upright: the same decode, turned
+// upright and stretched by whole rows and columns. Only the stored rows that
+// choice samples are converted and kept, one at a time (where the turn swaps
+// the axes, a stored row gives a column of the rendition); the library skips
+// the rows in between (jpeg_skip_scanlines), which spares their inverse DCT,
+// upsampling and colour conversion but, in a single-scan file, still reads
+// their data. A grey picture's rows are all read, none skipped: its dithering
+// carries each row into the next.
 // Apart from the picture, memory is a source row and the library's own
 // buffers (for a progressive or multi-scan file, its buffer of every DCT
 // coefficient).

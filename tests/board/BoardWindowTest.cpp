@@ -5,6 +5,7 @@
 #include "Cp932.h"
 #include "Dialogs.h"
 #include "ExtCtrls.h"
+#include "JpegFixtures.h"
 #include "MainWindow1.h"
 #include "Mapi.h"
 #include "Menus.h"
@@ -21,6 +22,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <jerror.h>
+#include <set>
 
 namespace {
 
@@ -463,6 +465,47 @@ TEST_F(BoardWindowTest, SmallPictureIsEnlargedWithBlockyEdges)
     for (int y = 0; y < 120; ++y)
         for (int x = 0; x < 160; ++x)
             ASSERT_EQ(shot.pixel(320 + x, 240 + y), small.pixel(x / 10, y / 10)) << x << "," << y;
+}
+
+TEST_F(BoardWindowTest, GreyPhotoIsDrawnThroughAtMost236GreyLevels)
+{
+    // A diagonal ramp over every one of the 256 levels, one picture pixel to
+    // one pixel of the cell, kept as it is by the finest quality.
+    QImage ramp(160, 120, QImage::Format_RGB32);
+    for (int y = 0; y < 120; ++y)
+        for (int x = 0; x < 160; ++x) {
+            const int v = (x + y) * 255 / 278;
+            ramp.setPixel(x, y, qRgb(v, v, v));
+        }
+    JpegFixtureOptions options;
+    options.colours = JpegColours::Grey;
+    options.quality = 100;
+    WriteBytes(PathOf("grey.jpg"), EncodeJpegFixture(ramp, options));
+    board.HoverCell(2); // from another cell: a pointer already resting over cell 3 would not move
+    board.HoverCell(3);
+    board.Drop({PathOf("grey.jpg")});
+    board.Form().N8Click(nullptr);
+    const auto levels = [](const QImage& image, QRect area) {
+        std::set<int> seen;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x) {
+                const QRgb p = image.pixel(x, y);
+                EXPECT_TRUE(qRed(p) == qGreen(p) && qGreen(p) == qBlue(p)) << x << "," << y;
+                seen.insert(qRed(p));
+            }
+        return seen;
+    };
+    const std::set<int> inCell =
+        levels(board.Form().Widget()->grab(QRect(320, 0, 160, 120)).toImage(), QRect(0, 0, 160, 120));
+    const std::set<int> inSnapshot = levels(board.Snapshot(), QRect(320, 0, 160, 120));
+    for (const std::set<int>* seen : {&inCell, &inSnapshot}) {
+        EXPECT_LE(seen->size(), 236u);
+        // Still the whole ramp, black to white.
+        EXPECT_GE(seen->size(), 200u);
+        EXPECT_EQ(*seen->begin(), 0);
+        EXPECT_EQ(*seen->rbegin(), 255);
+    }
+    EXPECT_TRUE(modals.Boxes().empty());
 }
 
 TEST_F(BoardWindowTest, DoubleClickEmptiesThePictureButNotThroughItsBadge)

@@ -18,7 +18,16 @@
 #include <QTemporaryDir>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <optional>
+#include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -211,6 +220,10 @@ TEST_F(SaveCommandTest, FailingDestinationsSayWhyAndKeepTheOldFile)
     fs::create_directories(PathOf("open"));
     WriteBytes(PathOf("readonly.jpg"), {'o', 'l', 'd'});
     WriteBytes(PathOf("open/full.jpg"), {'o', 'l', 'd'});
+    // Rewritten in place: in a write-protected folder, and with a second name.
+    WriteBytes(PathOf("locked/inplace.jpg"), {'o', 'l', 'd'});
+    WriteBytes(PathOf("open/linked.jpg"), {'o', 'l', 'd'});
+    fs::create_hard_link(PathOf("open/linked.jpg"), PathOf("open/twin.jpg"));
     chmod(PathOf("readonly.jpg").c_str(), 0444);
     chmod(PathOf("locked").c_str(), 0555);
     struct Row {
@@ -229,6 +242,11 @@ TEST_F(SaveCommandTest, FailingDestinationsSayWhyAndKeepTheOldFile)
         {"open", "full.jpg", FileFault::Create, "ファイル %s を作成できません.", true},
         {"open", "full.jpg", FileFault::Rename, "ファイル %s を作成できません.", true},
         {"open", "full.jpg", FileFault::Close, "ファイル %s に書き込めません.", true},
+        {"locked", "inplace.jpg", FileFault::Create, "ファイル %s を作成できません.", true},
+        {"locked", "inplace.jpg", FileFault::Reserve, "ファイル %s に書き込めません.", true},
+        {"locked", "inplace.jpg", FileFault::Write, "ファイル %s に書き込めません.", true},
+        {"open", "linked.jpg", FileFault::Reserve, "ファイル %s に書き込めません.", true},
+        {"open", "linked.jpg", FileFault::Write, "ファイル %s に書き込めません.", true},
     };
     const QImage boardBefore = board.Snapshot();
     for (const Row& row : rows) {
@@ -254,6 +272,9 @@ TEST_F(SaveCommandTest, FailingDestinationsSayWhyAndKeepTheOldFile)
         EXPECT_EQ(error.icon, QMessageBox::Critical);
         if (row.existed) {
             EXPECT_EQ(ReadBytes(path), before);
+            if (row.name == "linked.jpg") {
+                EXPECT_EQ(ReadBytes(folder + "/twin.jpg"), before);
+            }
         } else {
             EXPECT_FALSE(fs::exists(path));
         }
@@ -296,5 +317,281 @@ TEST_F(SaveCommandTest, ASymbolicLinkIsFollowedAndPermissionsKept)
     ASSERT_EQ(stat(target.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
 }
+
+// ---- Rewriting in place --------------------------------------------------------
+
+// Where a file is rewritten in place rather than replaced by a new one.
+enum class InPlace { WriteProtectedFolder, SecondHardLink };
+
+// Makes the folder and an old file of `size` bytes in it that a save must
+// rewrite in place; gives the file's path. The second name is "twin.jpg".
+std::string InPlaceFile(const std::string& folder, InPlace why, std::size_t size)
+{
+    fs::create_directories(folder);
+    const std::string path = folder + "/old.jpg";
+    std::vector<unsigned char> old(size);
+    for (std::size_t i = 0; i < size; ++i)
+        old[i] = static_cast<unsigned char>('a' + i % 26);
+    WriteBytes(path, old);
+    if (why == InPlace::SecondHardLink)
+        fs::create_hard_link(path, folder + "/twin.jpg");
+    return path;
+}
+
+void LockIfAsked(const std::string& folder, InPlace why)
+{
+    if (why == InPlace::WriteProtectedFolder)
+        chmod(folder.c_str(), 0555);
+}
+
+ino_t InodeOf(const std::string& path)
+{
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+struct InPlaceCase {
+    const char* name;
+    InPlace why;
+    std::size_t oldSize;
+};
+
+void PrintTo(const InPlaceCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class SaveInPlaceTest : public SaveCommandTest, public ::testing::WithParamInterface<InPlaceCase> {};
+
+TEST_P(SaveInPlaceTest, TheSameFileHoldsExactlyTheNewBytes)
+{
+    const InPlaceCase& c = GetParam();
+    PutPicture(5, QImage(QSize(40, 30), QImage::Format_RGB32));
+    // The same board saved as a new file, for the bytes it must come to.
+    modals.Answer(answer::TypeFileName(Folder(), "reference.jpg"));
+    Save();
+    const std::vector<unsigned char> expected = ReadBytes(PathOf("reference.jpg"));
+    ASSERT_GT(expected.size(), 1000u);
+
+    const std::string folder = PathOf("place");
+    const std::string path = InPlaceFile(folder, c.why, c.oldSize);
+    LockIfAsked(folder, c.why);
+    const ino_t inode = InodeOf(path);
+    modals.Answer(answer::TypeFileName(QString::fromStdString(folder), "old.jpg"));
+    modals.Answer(answer::Click(kYes));
+    Save();
+    chmod(folder.c_str(), 0755);
+    EXPECT_EQ(modals.Boxes().size(), 1u) << "only the confirmation";
+    EXPECT_EQ(InodeOf(path), inode) << "not rewritten in place";
+    EXPECT_EQ(ReadBytes(path), expected);
+    if (c.why == InPlace::SecondHardLink) {
+        EXPECT_EQ(ReadBytes(folder + "/twin.jpg"), expected);
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), {}), c.why == InPlace::SecondHardLink ? 2 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, SaveInPlaceTest,
+    ::testing::Values(InPlaceCase{"ShorterInAWriteProtectedFolder", InPlace::WriteProtectedFolder, 3},
+                      InPlaceCase{"LongerInAWriteProtectedFolder", InPlace::WriteProtectedFolder, 200000},
+                      InPlaceCase{"ShorterWithASecondName", InPlace::SecondHardLink, 3},
+                      InPlaceCase{"LongerWithASecondName", InPlace::SecondHardLink, 200000}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- A real full disk, a real limit ------------------------------------------------
+
+// A tmpfs of `size` bytes mounted over a folder for the test's duration.
+class SmallDisk {
+public:
+    SmallDisk(const std::string& at, std::size_t size) : at_(at)
+    {
+        fs::create_directories(at);
+        const std::string options = "size=" + std::to_string(size) + ",mode=0755";
+        mounted_ = ::mount("tmpfs", at.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) == 0;
+        error_ = mounted_ ? 0 : errno;
+    }
+    ~SmallDisk()
+    {
+        if (mounted_)
+            ::umount2(at_.c_str(), MNT_DETACH);
+    }
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+    bool Mounted() const { return mounted_; }
+    int Error() const { return error_; }
+
+    // Takes up every block that is left.
+    void Fill() const
+    {
+        const int fd = ::open((at_ + "/filler").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        ASSERT_GE(fd, 0);
+        const std::vector<unsigned char> block(4096, 'f');
+        while (::write(fd, block.data(), block.size()) > 0) {
+        }
+        const int full = errno;
+        ::close(fd);
+        ASSERT_EQ(full, ENOSPC);
+    }
+
+private:
+    std::string at_;
+    bool mounted_ = false;
+    int error_ = 0;
+};
+
+// The largest file this process may write, set for a scope. Writing past it
+// fails with EFBIG (the SIGXFSZ that comes with it ignored for the scope) as a
+// quota does, and unlike a full disk it is not seen when blocks are reserved.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &saved_);
+        previous_ = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limit = saved_;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previous_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    struct rlimit saved_ {};
+    void (*previous_)(int) = SIG_DFL;
+};
+
+enum class Limit { FullDisk, FileSize };
+
+struct LimitCase {
+    const char* name;
+    Limit limit;
+    InPlace why;
+    std::size_t oldSize;
+    bool fits; // the new bytes fit in the blocks the old file has
+};
+
+void PrintTo(const LimitCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class SaveAtTheLimitTest : public SaveCommandTest, public ::testing::WithParamInterface<LimitCase> {};
+
+TEST_P(SaveAtTheLimitTest, LeavesTheOldFileByteForByteOrHoldsTheNewOne)
+{
+    const LimitCase& c = GetParam();
+    const TBoardExportObjects objects;
+    CaptureBoard(board.Form());
+    WriteBoardJpeg(board.Form(), PathOf("reference.jpg"), objects.Jpeg(), objects.Bitmap());
+    const std::vector<unsigned char> expected = ReadBytes(PathOf("reference.jpg"));
+    ASSERT_GT(expected.size(), 4096u);
+
+    std::optional<SmallDisk> disk;
+    std::string folder = PathOf("place");
+    if (c.limit == Limit::FullDisk) {
+        disk.emplace(PathOf("disk"), 512 * 1024);
+        if (!disk->Mounted())
+            GTEST_SKIP() << "mounting a small tmpfs for a full disk needs the right to mount (root): "
+                         << std::strerror(disk->Error());
+        folder = PathOf("disk/place");
+    }
+    const std::string path = InPlaceFile(folder, c.why, c.oldSize);
+    const std::vector<unsigned char> before = ReadBytes(path);
+    if (disk)
+        disk->Fill();
+    LockIfAsked(folder, c.why);
+    std::string failure;
+    {
+        std::optional<FileSizeLimit> limit;
+        if (c.limit == Limit::FileSize)
+            limit.emplace(4096);
+        try {
+            WriteBoardJpeg(board.Form(), path, objects.Jpeg(), objects.Bitmap());
+        } catch (const Exception& e) {
+            failure = e.MessageUtf8();
+        }
+    }
+    chmod(folder.c_str(), 0755);
+    const std::vector<unsigned char> now = ReadBytes(path);
+    if (c.fits) {
+        EXPECT_EQ(failure, "");
+        EXPECT_EQ(now, expected);
+    } else {
+        EXPECT_EQ(failure, "ファイル " + path + " に書き込めません");
+        EXPECT_EQ(now, before) << "the old file did not survive";
+    }
+    if (c.why == InPlace::SecondHardLink) {
+        EXPECT_EQ(ReadBytes(folder + "/twin.jpg"), now);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, SaveAtTheLimitTest,
+    ::testing::Values(
+        LimitCase{"FullDiskWriteProtectedFolder", Limit::FullDisk, InPlace::WriteProtectedFolder, 1000,
+                  false},
+        LimitCase{"FullDiskSecondHardLink", Limit::FullDisk, InPlace::SecondHardLink, 1000, false},
+        // A full disk takes a save that needs no more room than the old file has.
+        LimitCase{"FullDiskRoomEnough", Limit::FullDisk, InPlace::WriteProtectedFolder, 200000, true},
+        LimitCase{"FileSizeLimitWriteProtectedFolder", Limit::FileSize, InPlace::WriteProtectedFolder, 1000,
+                  false},
+        LimitCase{"FileSizeLimitSecondHardLink", Limit::FileSize, InPlace::SecondHardLink, 1000, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Long names -------------------------------------------------------------------
+
+struct NameCase {
+    const char* name;
+    std::string fileName; // as the file system keeps it
+};
+
+void PrintTo(const NameCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+std::string Repeated(const std::string& piece, int times)
+{
+    std::string out;
+    for (int i = 0; i < times; ++i)
+        out += piece;
+    return out;
+}
+
+class SaveLongNameTest : public SaveCommandTest, public ::testing::WithParamInterface<NameCase> {};
+
+TEST_P(SaveLongNameTest, SavesNewAndOverAnExistingFile)
+{
+    const std::string& name = GetParam().fileName;
+    ASSERT_EQ(name.size(), 255u);
+    const std::string path = PathOf(name);
+    const QString typed = QString::fromUtf8(name.c_str());
+
+    modals.Answer(answer::TypeFileName(Folder(), typed));
+    Save();
+    EXPECT_TRUE(modals.Boxes().empty());
+    ASSERT_TRUE(fs::exists(path));
+    const std::vector<unsigned char> saved = ReadBytes(path);
+    EXPECT_EQ(Decoded(path).size(), QSize(480, 360));
+
+    WriteBytes(path, {'o', 'l', 'd'});
+    modals.Answer(answer::TypeFileName(Folder(), typed));
+    modals.Answer(answer::Click(kYes));
+    Save();
+    ASSERT_EQ(modals.Boxes().size(), 1u) << "only the confirmation";
+    EXPECT_EQ(ReadBytes(path), saved);
+    EXPECT_EQ(std::distance(fs::directory_iterator(Folder().toStdString()), {}), 1) << "a side file was left";
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, SaveLongNameTest,
+                         ::testing::Values(NameCase{"Latin", Repeated("b", 251) + ".jpg"},
+                                           // 83 characters of three bytes each.
+                                           NameCase{"Japanese", Repeated("写", 83) + "ab.jpg"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

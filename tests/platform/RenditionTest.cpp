@@ -17,6 +17,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QTemporaryDir>
+#include <QTransform>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -313,6 +314,70 @@ INSTANTIATE_TEST_SUITE_P(KindsAndSizes, RenditionTest,
                          [](const auto& info) {
                              return std::string(std::get<0>(info.param).name) + "_" +
                                     std::get<1>(info.param).name;
+                         });
+
+// ---- Photos turned upright ------------------------------------------------------
+
+// What each EXIF orientation asks for, done with the toolkit's own exact
+// turns and mirrorings of the picture as stored. Turning by 90 degrees is
+// clockwise, the y axis pointing down.
+QImage TurnedByTheToolkit(const QImage& stored, int orientation)
+{
+    const QTransform quarter = QTransform().rotate(90);
+    switch (orientation) {
+    case 2:
+        return stored.mirrored(true, false);
+    case 3:
+        return stored.mirrored(true, true);
+    case 4:
+        return stored.mirrored(false, true);
+    case 5:
+        return stored.transformed(quarter).mirrored(true, false);
+    case 6:
+        return stored.transformed(quarter);
+    case 7:
+        return stored.transformed(quarter).mirrored(false, true);
+    case 8:
+        return stored.transformed(QTransform().rotate(270));
+    default:
+        return stored;
+    }
+}
+
+using OrientationKindAndSize = std::tuple<int, Kind, Size>;
+
+class OrientedRenditionTest : public ::testing::TestWithParam<OrientationKindAndSize> {};
+
+TEST_P(OrientedRenditionTest, IsTheStoredDecodeTurnedUprightThenStretched)
+{
+    const auto& [orientation, kind, size] = GetParam();
+    const QImage source = NoisePicture(size.sourceWidth, size.sourceHeight);
+    const Bytes stored =
+        kind.source == Kind::ProgramEncoder ? EncodeJpeg(source, 92) : EncodeFixture(kind.encoding, source);
+    const Bytes file = WithApp1Segment(stored, ExifOrientationBlock(orientation, orientation % 2 == 0));
+
+    const QImage upright = DecodeJpeg(file.data(), file.size());
+    ASSERT_TRUE(
+        SamePixels(upright, TurnedByTheToolkit(DecodeJpeg(stored.data(), stored.size()), orientation)));
+    const JpegHeader header = ReadJpegHeader(file.data(), file.size());
+    EXPECT_EQ(QSize(header.width, header.height), upright.size());
+
+    const QImage expected = StretchNearest(upright, size.width, size.height);
+    EXPECT_TRUE(SamePixels(DecodeJpegRendition(file.data(), file.size(), size.width, size.height), expected));
+    TJPEGImage jpeg;
+    jpeg.LoadFromData(file);
+    EXPECT_EQ(QSize(jpeg.Width(), jpeg.Height()), upright.size());
+    EXPECT_TRUE(SamePixels(jpeg.Rendition(size.width, size.height), expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(OrientationsKindsAndSizes, OrientedRenditionTest,
+                         ::testing::Combine(::testing::Range(1, 9),
+                                            ::testing::Values(kKinds[1], kKinds[2], kKinds[3], kKinds[11],
+                                                              kKinds[13]),
+                                            ::testing::Values(kSizes[1], kSizes[3], kSizes[5], kSizes[11])),
+                         [](const auto& info) {
+                             return "Exif" + std::to_string(std::get<0>(info.param)) + "_" +
+                                    std::get<1>(info.param).name + "_" + std::get<2>(info.param).name;
                          });
 
 TEST(Rendition, OfNoSizeIsNullAndReadsNothing)

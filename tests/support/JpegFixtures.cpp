@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <new>
 
 #include <jerror.h>
@@ -239,4 +240,44 @@ std::vector<unsigned char> EncodeJpegFixture(const QImage& picture, const JpegFi
             grey.push_back(static_cast<unsigned char>(qGray(p[0], p[1], p[2])));
     }
     return Encode(grey.data(), static_cast<std::size_t>(rgb.width()), rgb.width(), rgb.height(), options);
+}
+
+std::vector<unsigned char> ExifOrientationBlock(int orientation, bool bigEndian)
+{
+    std::vector<unsigned char> block = {'E', 'x', 'i', 'f', 0, 0};
+    const auto put = [&](unsigned value, int bytes) {
+        for (int i = 0; i < bytes; ++i) {
+            const int shift = 8 * (bigEndian ? bytes - 1 - i : i);
+            block.push_back(static_cast<unsigned char>(value >> shift));
+        }
+    };
+    block.push_back(bigEndian ? 'M' : 'I');
+    block.push_back(bigEndian ? 'M' : 'I');
+    put(42, 2); // the TIFF header's fixed number
+    put(8, 4);  // the first directory, counted from the TIFF header
+    put(1, 2);  // entries
+    put(0x0112, 2);
+    put(3, 2); // SHORT
+    put(1, 4); // one value, held in the entry itself
+    put(static_cast<unsigned>(orientation), 2);
+    put(0, 2);
+    put(0, 4); // no next directory
+    return block;
+}
+
+std::vector<unsigned char> WithApp1Segment(const std::vector<unsigned char>& jpeg,
+                                           const std::vector<unsigned char>& body)
+{
+    if (jpeg.size() < 2 || body.size() + 2 > 0xFFFF)
+        throw std::invalid_argument("JPEG fixture: no room for the APP1 segment");
+    const std::size_t length = body.size() + 2;
+    const unsigned char segment[] = {0xFF, 0xE1, static_cast<unsigned char>(length >> 8),
+                                     static_cast<unsigned char>(length & 0xFF)};
+    std::vector<unsigned char> file;
+    file.reserve(jpeg.size() + sizeof segment + body.size());
+    file.insert(file.end(), jpeg.begin(), jpeg.begin() + 2);
+    file.insert(file.end(), std::begin(segment), std::end(segment));
+    file.insert(file.end(), body.begin(), body.end());
+    file.insert(file.end(), jpeg.begin() + 2, jpeg.end());
+    return file;
 }

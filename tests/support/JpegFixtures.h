@@ -75,3 +75,15 @@ std::vector<unsigned char> EncodeJpegFixture(const std::vector<unsigned char>& s
 // red, green and blue for JpegColours::Rgb. Inks have no one way to come from
 // a picture, so CMYK and YCCK need samples of their own.
 std::vector<unsigned char> EncodeJpegFixture(const QImage& picture, const JpegFixtureOptions& options);
+
+// An EXIF block as a JPEG file's APP1 segment holds it: "Exif" and two zero
+// bytes, a TIFF header in Intel ("II") or Motorola ("MM") byte order, and a
+// first image file directory with one entry, the orientation tag (0x0112, one
+// SHORT) with this value. 32 bytes; the directory starts at byte 14, its entry
+// at byte 16, the entry's value at byte 24.
+std::vector<unsigned char> ExifOrientationBlock(int orientation, bool bigEndian);
+
+// The JPEG file with an APP1 segment holding `body` inserted right after its
+// start-of-image marker.
+std::vector<unsigned char> WithApp1Segment(const std::vector<unsigned char>& jpeg,
+                                           const std::vector<unsigned char>& body);

@@ -84,7 +84,14 @@ std::function<void(QWidget*)> TypeFileName(const QString& folder, const QString&
         auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         ASSERT_TRUE(edit);
         edit->clear();
-        QTest::keyClicks(edit, exists ? name : folder + QLatin1Char('/') + name);
+        // Keys for what a keyboard has keys for; other characters arrive as
+        // text, as from an input method.
+        for (const QChar c : exists ? name : folder + QLatin1Char('/') + name) {
+            if (c.unicode() < 0x80)
+                QTest::keyClick(edit, c.toLatin1());
+            else
+                QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        }
         QTest::keyClick(edit, Qt::Key_Return);
     };
 }
