@@ -134,8 +134,9 @@ std::string CellOutcome(const Bytes& file)
 // ---- One picture in a process of its own --------------------------------------------
 
 struct Measured {
-    std::string outcome;     // as picture_probe prints it
-    long long peakBytes = 0; // the process's peak resident memory
+    std::string outcome;      // as picture_probe prints it
+    long long peakBytes = 0;  // the process's peak resident memory
+    long long addedBytes = 0; // of that, what came after the process had started
     double cpuSeconds = 0;
 };
 
@@ -164,14 +165,25 @@ Measured Probe(const fs::path& file)
     rusage usage{};
     ::wait4(child, &status, 0, &usage);
     Measured m;
-    m.outcome = printed.substr(0, printed.find('\n'));
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    const std::size_t end = printed.find('\n');
+    m.outcome = printed.substr(0, end);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || end == std::string::npos)
         m.outcome = "probe failed (" + std::to_string(status) + "): " + printed;
     m.peakBytes = static_cast<long long>(usage.ru_maxrss) * 1024;
+    if (end != std::string::npos)
+        m.addedBytes = m.peakBytes - std::stoll(printed.substr(end + 1)) * 1024;
     m.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
                    static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     return m;
 }
+
+// The picture memory as a process measures it: under AddressSanitizer every
+// byte the program holds has an eighth of a byte of shadow besides.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr long long kPictureMemoryMeasured = kMaxPictureMemory + kMaxPictureMemory / 8;
+#else
+constexpr long long kPictureMemoryMeasured = kMaxPictureMemory;
+#endif
 
 struct FileCase {
     const char* name;
@@ -200,11 +212,11 @@ TEST_P(HostileFile, SettlesWithinThePictureMemory)
     }
     ASSERT_TRUE(fs::exists(path)) << path;
     const Measured m = Probe(path);
-    std::printf("%s (%lld bytes): %s; peak %lld MiB, %.2f s of CPU\n", c.file,
+    std::printf("%s (%lld bytes): %s; peak %lld MiB, %lld MiB of it for the picture, %.2f s of CPU\n", c.file,
                 static_cast<long long>(fs::file_size(path)), m.outcome.c_str(), m.peakBytes >> 20,
-                m.cpuSeconds);
+                m.addedBytes >> 20, m.cpuSeconds);
     EXPECT_EQ(m.outcome, c.outcome);
-    EXPECT_LT(m.peakBytes, kMaxPictureMemory);
+    EXPECT_LT(m.addedBytes, kPictureMemoryMeasured);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -244,6 +256,20 @@ INSTANTIATE_TEST_SUITE_P(
                      return EmptyScansJpeg(layout);
                  },
                  "picture 160x120"},
+        // The most the rules let a file take: 500 KB pay for the blocks of an
+        // 8000 x 7900 CMYK picture, whose coefficients (506 MB) just fit in
+        // the picture memory, and empty scans run until the work budget.
+        FileCase{"TheMostMemoryAndWorkTheRulesAllow", "most-the-rules-allow.jpg",
+                 [] {
+                     EmptyScansLayout layout;
+                     layout.width = 8000;
+                     layout.height = 7900;
+                     layout.components = 4;
+                     layout.scans = 100;
+                     layout.fileBytes = 500'000;
+                     return EmptyScansJpeg(layout);
+                 },
+                 Refused("8000 × 7900", kCostlyText)},
         // A 12-megapixel photograph with one scan for each luminance
         // coefficient still loads.
         FileCase{"TwelveMegapixelPhotoWithAScanPerLuminanceCoefficient", "photo-66-scans.jpg",

@@ -4,13 +4,34 @@
 // Usage: picture_probe FILE
 // Prints "picture WxH" for the drawn rendition, "nothing" for an empty
 // picture, or "refused: " and the message of the platform exception raised,
-// and exits 0; any other failure exits non-zero.
+// then, on a second line, the process's resident memory in kB before the file
+// was read; exits 0. Any other failure exits non-zero.
 #include "Exceptions.h"
 #include "Graphics.h"
 
 #include <QImage>
 
 #include <cstdio>
+#include <fstream>
+#include <string>
+
+namespace {
+
+// VmRSS of /proc/self/status, in kB.
+long ResidentKilobytes()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string field; status >> field;) {
+        if (field == "VmRSS:") {
+            long kilobytes = 0;
+            status >> kilobytes;
+            return kilobytes;
+        }
+    }
+    return -1;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -18,6 +39,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: picture_probe FILE\n");
         return 2;
     }
+    const long before = ResidentKilobytes();
     try {
         TPicture picture;
         picture.LoadFromFile(argv[1]);
@@ -30,5 +52,6 @@ int main(int argc, char** argv)
     } catch (const Exception& e) {
         std::printf("refused: %s\n", e.MessageUtf8().c_str());
     }
+    std::printf("%ld\n", before);
     return 0;
 }
