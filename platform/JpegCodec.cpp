@@ -162,6 +162,7 @@ struct DecodeState {
     jpeg_decompress_struct cinfo;
     ErrorState error;
     WorkMeter meter;
+    std::size_t streamBytes;
 };
 
 // Records a failure that the library reports by a return value rather than by
@@ -183,6 +184,7 @@ bool OpenStream(DecodeState* s, const unsigned char* data, std::size_t size)
         return false;
     InstallErrorManager(*reinterpret_cast<j_common_ptr>(&s->cinfo), s->error);
     jpeg_create_decompress(&s->cinfo);
+    s->streamBytes = size;
     const auto fileBytes = static_cast<long long>(size);
     s->cinfo.mem->max_memory_to_use = static_cast<long>(JpegDecoderMemory(fileBytes));
     s->meter.mgr.progress_monitor = JpegCodecMeterWork;
@@ -398,7 +400,7 @@ public:
     // one whose decode would hold more coefficients than the picture memory
     // or the file's size allows. Only a progressive or multi-scan file keeps
     // them: a single-scan file is decoded a row of blocks at a time.
-    void CheckLimits(std::size_t fileBytes)
+    void CheckSize()
     {
         const jpeg_decompress_struct& info = state_.cinfo;
         const long long width = info.image_width, height = info.image_height;
@@ -411,7 +413,7 @@ public:
         long long blocks = 0;
         for (int c = 0; c < info.num_components; ++c)
             blocks += ComponentBlocks(info.comp_info[c]);
-        const auto bytes = static_cast<long long>(fileBytes);
+        const auto bytes = static_cast<long long>(state_.streamBytes);
         if (blocks * static_cast<long long>(sizeof(JBLOCK)) > JpegDecoderMemory(bytes)) {
             Release();
             throw EPictureTooLarge(width, height);
@@ -532,7 +534,7 @@ JpegHeader ReadJpegHeader(const unsigned char* data, std::size_t size)
 {
     Decoder decoder;
     decoder.Check(OpenStream(decoder.State(), data, size));
-    decoder.CheckLimits(size);
+    decoder.CheckSize();
     const jpeg_decompress_struct& info = decoder.Info();
     JpegHeader header;
     header.width = static_cast<int>(info.image_width);
@@ -546,7 +548,7 @@ QImage DecodeJpeg(const unsigned char* data, std::size_t size)
 {
     Decoder decoder;
     decoder.Check(OpenStream(decoder.State(), data, size));
-    decoder.CheckLimits(size);
+    decoder.CheckSize();
 
     jpeg_decompress_struct& info = decoder.Info();
     SetUpOutput(info);
@@ -567,7 +569,7 @@ QImage DecodeJpegRendition(const unsigned char* data, std::size_t size, int widt
         return QImage();
     Decoder decoder;
     decoder.Check(OpenStream(decoder.State(), data, size));
-    decoder.CheckLimits(size);
+    decoder.CheckSize();
 
     jpeg_decompress_struct& info = decoder.Info();
     SetUpOutput(info);
