@@ -427,14 +427,14 @@ void DrawRle(const unsigned char* data, std::size_t pos, std::size_t end, bool n
     };
     RowsFromTheBottom rows(h, sampling, out);
     RowIndices line(width);
+    int x = 0;
+    int y = 0;
     // Hands over the row being decoded and goes `up` rows higher.
-    auto nextRow = [&](int& y, int up) {
+    auto nextRow = [&](int up) {
         rows.Take(height - 1 - y, line.Data());
         line.Clear();
         y += up;
     };
-    int x = 0;
-    int y = 0;
     while (y < height && end - pos >= 2) {
         const unsigned count = data[pos];
         const unsigned code = data[pos + 1];
@@ -449,7 +449,7 @@ void DrawRle(const unsigned char* data, std::size_t pos, std::size_t end, bool n
         }
         if (code == 0) { // end of line
             x = 0;
-            nextRow(y, 1);
+            nextRow(1);
             continue;
         }
         if (code == 1) // end of bitmap
@@ -459,7 +459,7 @@ void DrawRle(const unsigned char* data, std::size_t pos, std::size_t end, bool n
                 break;
             x = std::min(x + data[pos], width);
             if (data[pos + 1] > 0)
-                nextRow(y, data[pos + 1]);
+                nextRow(data[pos + 1]);
             pos += 2;
             continue;
         }
