@@ -1,7 +1,9 @@
 // Feeds arbitrary bytes to a JPEG picture as a dropped ".jpg" file reaches it:
-// loading reads the header, the first drawing decodes. Any outcome but a
+// loading reads the header, the first drawing decodes at the cell's size,
+// whatever size the picture claims within the limits. Any outcome but a
 // picture or one of the platform's exceptions (a crash, a sanitizer report,
-// another exception) is a fault.
+// another exception) is a fault, and so is a memory or time bomb: fuzz/run
+// runs this under the picture memory (512 MiB) and a time limit.
 #include "Exceptions.h"
 #include "Jpeg.h"
 
@@ -13,16 +15,10 @@
 
 namespace {
 
-// Pictures larger than this are loaded but not drawn: their decode is legal
-// and only slow, and the size limits themselves have tests of their own.
-constexpr long long kLargestDrawn = 4'000'000;
-
-// The cell-sized drawing, where the picture offers one.
-template <class Picture> void DrawInCell(Picture& picture)
-{
-    if constexpr (requires { picture.Rendition(160, 120); })
-        (void)picture.Rendition(160, 120);
-}
+// A picture's full pixels, which no cell asks for, are made only up to this
+// size: at the pixel limit their 4 bytes a pixel would alone come near the
+// memory the fuzzer allows, without being a fault.
+constexpr long long kLargestWhole = 16'000'000;
 
 } // namespace
 
@@ -34,12 +30,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const Exception&) {
         return 0; // refused from its header
     }
-    if (static_cast<long long>(picture.Width()) * picture.Height() > kLargestDrawn)
-        return 0;
     try {
-        DrawInCell(picture);
+        (void)picture.Rendition(160, 120);
     } catch (const Exception&) {
+        return 0; // refused at its first drawing, which is never tried again
     }
+    if (static_cast<long long>(picture.Width()) * picture.Height() > kLargestWhole)
+        return 0;
     try {
         if (const QImage* pixels = picture.Pixels())
             (void)pixels->pixel(pixels->width() - 1, pixels->height() - 1);

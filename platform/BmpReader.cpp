@@ -2,6 +2,7 @@
 
 #include "Exceptions.h"
 #include "PictureLimits.h"
+#include "Stretch.h"
 
 #include <algorithm>
 #include <array>
@@ -151,126 +152,28 @@ private:
     std::vector<std::uint8_t> table_;
 };
 
-QRgb* Row(QImage& image, int y)
-{
-    return reinterpret_cast<QRgb*>(image.scanLine(y));
-}
+// What the headers of a bitmap file say, checked against the file: enough to
+// draw any rows and columns of the picture straight from the file's bytes.
+struct Header {
+    int width = 0;
+    int height = 0; // 0 x 0: an empty file, no picture
+    bool topDown = false;
+    unsigned bitCount = 0;
+    bool rle = false;
+    std::uint32_t pixelOffset = 0;
+    std::uint64_t rowBytes = 0;
+    Palette colours{};
+    std::array<std::uint32_t, 3> masks{};
+};
 
-// Uncompressed rows, each padded to a multiple of four bytes.
-void DecodeRows(const unsigned char* pixels, std::uint64_t rowBytes, unsigned bitCount, bool topDown,
-                const Palette& colours, const std::array<std::uint32_t, 3>& masks, QImage& image)
+// Reads and checks every header field, raising what the file deserves.
+// Everything a file can fail for is found here: the pixel data is known to
+// be there (uncompressed rows in full, run-length data as far as it goes).
+Header ReadHeader(const unsigned char* data, std::size_t size)
 {
-    const int width = image.width();
-    const int height = image.height();
-    const Channel red(masks[0]);
-    const Channel green(masks[1]);
-    const Channel blue(masks[2]);
-    for (int r = 0; r < height; ++r) {
-        const unsigned char* src = pixels + rowBytes * static_cast<std::uint64_t>(r);
-        QRgb* line = Row(image, topDown ? r : height - 1 - r);
-        switch (bitCount) {
-        case 1:
-            for (int x = 0; x < width; ++x)
-                line[x] = colours[(src[x >> 3] >> (7 - (x & 7))) & 1];
-            break;
-        case 4:
-            for (int x = 0; x < width; ++x)
-                line[x] = colours[(x & 1) ? (src[x >> 1] & 0x0F) : (src[x >> 1] >> 4)];
-            break;
-        case 8:
-            for (int x = 0; x < width; ++x)
-                line[x] = colours[src[x]];
-            break;
-        case 16:
-            for (int x = 0; x < width; ++x) {
-                const std::uint32_t pixel = ReadU16(src + 2 * x);
-                line[x] = qRgb(red(pixel), green(pixel), blue(pixel));
-            }
-            break;
-        case 24:
-            for (int x = 0; x < width; ++x)
-                line[x] = qRgb(src[3 * x + 2], src[3 * x + 1], src[3 * x]);
-            break;
-        case 32:
-            for (int x = 0; x < width; ++x) {
-                const std::uint32_t pixel = ReadU32(src + 4 * x);
-                line[x] = qRgb(red(pixel), green(pixel), blue(pixel));
-            }
-            break;
-        }
-    }
-}
-
-// Run-length encoded indices, 8 or 4 bits a pixel, in data[pos, end). Rows are
-// counted from the bottom, as the encoding stores them. Decoding stops at the
-// end-of-bitmap code, at the end of the data, or once nothing more could land
-// inside the picture.
-void DecodeRle(const unsigned char* data, std::size_t pos, std::size_t end, bool nibbles,
-               const Palette& colours, QImage& image)
-{
-    const int width = image.width();
-    const int height = image.height();
-    // Index of the i-th pixel held in a byte: 4-bit pixels take the high
-    // nibble first.
-    auto index = [nibbles](unsigned byte, unsigned i) {
-        return nibbles ? ((i & 1) ? (byte & 0x0F) : (byte >> 4)) : byte;
-    };
-    int x = 0;
-    int y = 0;
-    while (y < height && end - pos >= 2) {
-        const unsigned count = data[pos];
-        const unsigned code = data[pos + 1];
-        pos += 2;
-        QRgb* line = Row(image, height - 1 - y);
-        if (count > 0) {
-            // Encoded run: count pixels of the index (or index pair) in code.
-            const int n = std::min(static_cast<int>(count), width - x);
-            for (int i = 0; i < n; ++i)
-                line[x + i] = colours[index(code, static_cast<unsigned>(i))];
-            x += n;
-            continue;
-        }
-        switch (code) {
-        case 0: // end of line
-            x = 0;
-            ++y;
-            break;
-        case 1: // end of bitmap
-            return;
-        case 2: // delta: move right and up
-            if (end - pos < 2)
-                return;
-            x = std::min(x + data[pos], width);
-            y += data[pos + 1];
-            pos += 2;
-            break;
-        default: { // absolute run of code pixels, padded to a 16-bit boundary
-            const std::size_t bytes = nibbles ? (code + 1) / 2 : code;
-            for (unsigned i = 0; i < code; ++i) {
-                const std::size_t at = nibbles ? i / 2 : i;
-                if (at >= end - pos)
-                    return;
-                const int px = x + static_cast<int>(i);
-                if (px < width)
-                    line[px] = colours[index(data[pos + at], i)];
-            }
-            x = std::min(x + static_cast<int>(code), width);
-            const std::size_t padded = bytes + (bytes & 1);
-            if (padded > end - pos)
-                return;
-            pos += padded;
-            break;
-        }
-        }
-    }
-}
-
-} // namespace
-
-QImage ReadBmp(const unsigned char* data, std::size_t size)
-{
+    Header h;
     if (size == 0)
-        return QImage();
+        return h;
     if (data == nullptr || size < kFileHeaderSize)
         throw EReadError();
     if (data[0] != 'B' || data[1] != 'M')
@@ -332,11 +235,10 @@ QImage ReadBmp(const unsigned char* data, std::size_t size)
     // otherwise right after a 40-byte header.
     const bool bitfields = compression == kBiBitfields || compression == kBiAlphaBitfields;
     std::uint64_t headersEnd = kFileHeaderSize + headerSize;
-    std::array<std::uint32_t, 3> masks{};
     if (bitCount == 16)
-        masks = {0x7C00, 0x03E0, 0x001F};
+        h.masks = {0x7C00, 0x03E0, 0x001F};
     else if (bitCount == 32)
-        masks = {0x00FF0000, 0x0000FF00, 0x000000FF};
+        h.masks = {0x00FF0000, 0x0000FF00, 0x000000FF};
     if (bitfields) {
         if (headerSize == kInfoHeaderSize) {
             headersEnd += compression == kBiAlphaBitfields ? 16 : 12;
@@ -344,8 +246,8 @@ QImage ReadBmp(const unsigned char* data, std::size_t size)
                 throw EReadError();
         }
         const unsigned char* at = header + kInfoHeaderSize;
-        masks = {ReadU32(at), ReadU32(at + 4), ReadU32(at + 8)};
-        for (const std::uint32_t mask : masks) {
+        h.masks = {ReadU32(at), ReadU32(at + 4), ReadU32(at + 8)};
+        for (const std::uint32_t mask : h.masks) {
             if (!IsUsableMask(mask, bitCount))
                 throw EInvalidGraphic();
         }
@@ -353,8 +255,7 @@ QImage ReadBmp(const unsigned char* data, std::size_t size)
     if (pixelOffset < headersEnd)
         throw EInvalidGraphic();
 
-    Palette colours;
-    colours.fill(qRgb(0, 0, 0));
+    h.colours.fill(qRgb(0, 0, 0));
     if (bitCount <= 8) {
         const std::uint64_t entrySize = core ? 3 : 4;
         const std::uint64_t possible = std::uint64_t{1} << bitCount;
@@ -364,7 +265,7 @@ QImage ReadBmp(const unsigned char* data, std::size_t size)
             throw EReadError();
         for (std::uint64_t i = 0; i < entries; ++i) {
             const unsigned char* entry = data + headersEnd + i * entrySize;
-            colours[i] = qRgb(entry[2], entry[1], entry[0]);
+            h.colours[i] = qRgb(entry[2], entry[1], entry[0]);
         }
     }
 
@@ -375,14 +276,251 @@ QImage ReadBmp(const unsigned char* data, std::size_t size)
     if (rle ? sizeImage > available : rowBytes * static_cast<std::uint64_t>(height) > available)
         throw EReadError();
 
-    QImage image(static_cast<int>(width), static_cast<int>(height), QImage::Format_RGB32);
-    if (image.isNull())
-        throw EOutOfMemory();
-    if (rle) {
-        image.fill(colours[0]);
-        DecodeRle(data, pixelOffset, size, compression == kBiRle4, colours, image);
-    } else {
-        DecodeRows(data + pixelOffset, rowBytes, bitCount, topDown, colours, masks, image);
+    h.width = static_cast<int>(width);
+    h.height = static_cast<int>(height);
+    h.topDown = topDown;
+    h.bitCount = bitCount;
+    h.rle = rle;
+    h.pixelOffset = pixelOffset;
+    h.rowBytes = rowBytes;
+    return h;
+}
+
+// Which rows and columns of the picture a drawing of it takes: its row y is
+// the picture's row rows[y] (counted from the top), its column x the
+// picture's column columns[x].
+struct Sampling {
+    std::vector<int> rows;
+    std::vector<int> columns;
+};
+
+QRgb* Row(QImage& image, int y)
+{
+    return reinterpret_cast<QRgb*>(image.scanLine(y));
+}
+
+// Uncompressed rows, each padded to a multiple of four bytes: only the
+// sampled rows are read, and of them only the sampled pixels.
+void DrawRows(const unsigned char* pixels, const Header& h, const Sampling& sampling, QImage& out)
+{
+    const Channel red(h.masks[0]);
+    const Channel green(h.masks[1]);
+    const Channel blue(h.masks[2]);
+    const Palette& colours = h.colours;
+    const std::vector<int>& columns = sampling.columns;
+    const int width = out.width();
+    for (int y = 0; y < out.height(); ++y) {
+        const int row = sampling.rows[static_cast<std::size_t>(y)];
+        const int stored = h.topDown ? row : h.height - 1 - row;
+        const unsigned char* src = pixels + h.rowBytes * static_cast<std::uint64_t>(stored);
+        QRgb* line = Row(out, y);
+        for (int x = 0; x < width; ++x) {
+            const auto c = static_cast<unsigned>(columns[static_cast<std::size_t>(x)]);
+            switch (h.bitCount) {
+            case 1:
+                line[x] = colours[(src[c >> 3] >> (7 - (c & 7))) & 1];
+                break;
+            case 4:
+                line[x] = colours[(c & 1) ? (src[c >> 1] & 0x0F) : (src[c >> 1] >> 4)];
+                break;
+            case 8:
+                line[x] = colours[src[c]];
+                break;
+            case 16: {
+                const std::uint32_t pixel = ReadU16(src + 2 * c);
+                line[x] = qRgb(red(pixel), green(pixel), blue(pixel));
+                break;
+            }
+            case 24:
+                line[x] = qRgb(src[3 * c + 2], src[3 * c + 1], src[3 * c]);
+                break;
+            case 32: {
+                const std::uint32_t pixel = ReadU32(src + 4 * c);
+                line[x] = qRgb(red(pixel), green(pixel), blue(pixel));
+                break;
+            }
+            }
+        }
     }
-    return image;
+}
+
+// Hands the picture's rows to the rows of the drawing that sample them, as
+// run-length decoding completes them from the bottom up. A row comes as the
+// palette indices of its pixels; a row never handed over is all index 0.
+class RowsFromTheBottom {
+public:
+    RowsFromTheBottom(const Header& h, const Sampling& sampling, QImage& out)
+        : colours_(h.colours), sampling_(sampling), out_(out), next_(out.height() - 1)
+    {
+    }
+
+    // The picture's row `row` (counted from the top), or, for null indices,
+    // no row: either way every row below it that was not handed over is all
+    // index 0. Rows come from the bottom up.
+    void Take(int row, const unsigned char* indices)
+    {
+        const std::vector<int>& columns = sampling_.columns;
+        const int width = out_.width();
+        for (; next_ >= 0 && sampling_.rows[static_cast<std::size_t>(next_)] >= row; --next_) {
+            QRgb* line = Row(out_, next_);
+            if (indices && sampling_.rows[static_cast<std::size_t>(next_)] == row) {
+                for (int x = 0; x < width; ++x)
+                    line[x] = colours_[indices[columns[static_cast<std::size_t>(x)]]];
+            } else {
+                std::fill(line, line + width, colours_[0]);
+            }
+        }
+    }
+
+    // No more rows: the rest are all index 0.
+    void Finish() { Take(-1, nullptr); }
+
+private:
+    const Palette& colours_;
+    const Sampling& sampling_;
+    QImage& out_;
+    int next_; // the lowest row of the drawing not yet drawn
+};
+
+// The row being decoded: the palette index of each pixel, and the span
+// written since it was last cleared, so that clearing costs what writing did.
+class RowIndices {
+public:
+    explicit RowIndices(int width) : indices_(static_cast<std::size_t>(width), 0) {}
+
+    void Set(int x, unsigned index)
+    {
+        indices_[static_cast<std::size_t>(x)] = static_cast<unsigned char>(index);
+        low_ = std::min(low_, x);
+        high_ = std::max(high_, x + 1);
+    }
+    const unsigned char* Data() const { return indices_.data(); }
+    void Clear()
+    {
+        if (low_ < high_)
+            std::fill(indices_.begin() + low_, indices_.begin() + high_, 0);
+        low_ = static_cast<int>(indices_.size());
+        high_ = 0;
+    }
+
+private:
+    std::vector<unsigned char> indices_;
+    int low_ = static_cast<int>(indices_.size());
+    int high_ = 0;
+};
+
+// Run-length encoded indices, 8 or 4 bits a pixel, in data[pos, end), drawn
+// as the sampling says. Rows are counted from the bottom, as the encoding
+// stores them. Decoding stops at the end-of-bitmap code, at the end of the
+// data, or once nothing more could land inside the picture. The work is in
+// proportion to the data and the drawing, whatever size the picture claims:
+// one row of indices is held, never the picture.
+void DrawRle(const unsigned char* data, std::size_t pos, std::size_t end, bool nibbles, const Header& h,
+             const Sampling& sampling, QImage& out)
+{
+    const int width = h.width;
+    const int height = h.height;
+    // Index of the i-th pixel held in a byte: 4-bit pixels take the high
+    // nibble first.
+    auto index = [nibbles](unsigned byte, unsigned i) {
+        return nibbles ? ((i & 1) ? (byte & 0x0F) : (byte >> 4)) : byte;
+    };
+    RowsFromTheBottom rows(h, sampling, out);
+    RowIndices line(width);
+    int x = 0;
+    int y = 0;
+    // Hands over the row being decoded and goes `up` rows higher.
+    auto nextRow = [&](int up) {
+        rows.Take(height - 1 - y, line.Data());
+        line.Clear();
+        y += up;
+    };
+    while (y < height && end - pos >= 2) {
+        const unsigned count = data[pos];
+        const unsigned code = data[pos + 1];
+        pos += 2;
+        if (count > 0) {
+            // Encoded run: count pixels of the index (or index pair) in code.
+            const int n = std::min(static_cast<int>(count), width - x);
+            for (int i = 0; i < n; ++i)
+                line.Set(x + i, index(code, static_cast<unsigned>(i)));
+            x += n;
+            continue;
+        }
+        if (code == 0) { // end of line
+            x = 0;
+            nextRow(1);
+            continue;
+        }
+        if (code == 1) // end of bitmap
+            break;
+        if (code == 2) { // delta: move right and up
+            if (end - pos < 2)
+                break;
+            x = std::min(x + data[pos], width);
+            if (data[pos + 1] > 0)
+                nextRow(data[pos + 1]);
+            pos += 2;
+            continue;
+        }
+        // Absolute run of code pixels, padded to a 16-bit boundary.
+        const std::size_t bytes = nibbles ? (code + 1) / 2 : code;
+        bool cut = false;
+        for (unsigned i = 0; i < code && !cut; ++i) {
+            const std::size_t at = nibbles ? i / 2 : i;
+            cut = at >= end - pos;
+            const int px = x + static_cast<int>(i);
+            if (!cut && px < width)
+                line.Set(px, index(data[pos + at], i));
+        }
+        if (cut)
+            break;
+        x = std::min(x + static_cast<int>(code), width);
+        const std::size_t padded = bytes + (bytes & 1);
+        if (padded > end - pos)
+            break;
+        pos += padded;
+    }
+    if (y < height)
+        rows.Take(height - 1 - y, line.Data());
+    rows.Finish();
+}
+
+// The picture drawn at width x height, taking the rows and columns that
+// NearestSourceIndices chooses; at the picture's own size, the picture.
+QImage Draw(const unsigned char* data, std::size_t size, const Header& h, int width, int height)
+{
+    QImage out(width, height, QImage::Format_RGB32);
+    if (out.isNull())
+        throw EOutOfMemory();
+    const Sampling sampling{NearestSourceIndices(height, h.height), NearestSourceIndices(width, h.width)};
+    if (h.rle)
+        DrawRle(data, h.pixelOffset, size, h.bitCount == 4, h, sampling, out);
+    else
+        DrawRows(data + h.pixelOffset, h, sampling, out);
+    return out;
+}
+
+} // namespace
+
+QSize ReadBmpSize(const unsigned char* data, std::size_t size)
+{
+    const Header h = ReadHeader(data, size);
+    return QSize(h.width, h.height);
+}
+
+QImage ReadBmp(const unsigned char* data, std::size_t size)
+{
+    const Header h = ReadHeader(data, size);
+    if (h.width == 0)
+        return QImage();
+    return Draw(data, size, h, h.width, h.height);
+}
+
+QImage ReadBmpRendition(const unsigned char* data, std::size_t size, int width, int height)
+{
+    const Header h = ReadHeader(data, size);
+    if (h.width == 0 || width <= 0 || height <= 0)
+        return QImage();
+    return Draw(data, size, h, width, height);
 }

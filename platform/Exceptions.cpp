@@ -14,6 +14,12 @@ std::string Replace(std::string text, std::string_view placeholder, const std::s
     return text;
 }
 
+// A message naming a picture's size in place of %w and %h.
+std::string WithSize(const std::string& text, long long width, long long height)
+{
+    return Replace(Replace(text, "%w", std::to_string(width)), "%h", std::to_string(height));
+}
+
 } // namespace
 
 Exception::Exception(const AnsiString& message) : message_(Cp932ToUtf8(message)) {}
@@ -52,9 +58,14 @@ EInvalidGraphicFormat::EInvalidGraphicFormat(const std::string& extension)
 }
 
 EPictureTooLarge::EPictureTooLarge(long long width, long long height)
-    : Exception(Utf8{
-          Replace(Replace("画像 %w × %h ピクセルは大きすぎて読み込めません", "%w", std::to_string(width)),
-                  "%h", std::to_string(height))})
+    : Exception(Utf8{WithSize("画像 %w × %h ピクセルは大きすぎて読み込めません", width, height)})
+{
+}
+
+EPictureTooCostly::EPictureTooCostly(long long width, long long height)
+    : Exception(
+          Utf8{WithSize("画像 %w × %h ピクセルはファイルの大きさに見合わない処理を要するため読み込めません",
+                        width, height)})
 {
 }
 

@@ -71,6 +71,14 @@ public:
     EPictureTooLarge(long long width, long long height);
 };
 
+// A picture whose decoding would take far more memory or work than the data
+// its file holds could call for, judged before that memory is taken or as the
+// work goes past its budget.
+class EPictureTooCostly : public Exception {
+public:
+    EPictureTooCostly(long long width, long long height);
+};
+
 // A file larger than the largest picture file a cell accepts.
 class EFileTooLarge : public Exception {
 public:

@@ -48,17 +48,17 @@ TBitmap::~TBitmap() = default;
 
 bool TBitmap::Empty() const
 {
-    return image_->isNull();
+    return file_.empty() && image_->isNull();
 }
 
 int TBitmap::Width() const
 {
-    return image_->width();
+    return file_.empty() ? image_->width() : fileWidth_;
 }
 
 int TBitmap::Height() const
 {
-    return image_->height();
+    return file_.empty() ? image_->height() : fileHeight_;
 }
 
 void TBitmap::SetSize(int width, int height)
@@ -70,35 +70,64 @@ void TBitmap::SetSize(int width, int height)
         throw EOutOfMemory();
     resized.fill(Qt::white);
     *image_ = std::move(resized);
+    file_ = std::vector<unsigned char>();
 }
 
 void TBitmap::Assign(TGraphic* source)
 {
     const QImage* pixels = source ? source->Pixels() : nullptr;
     *image_ = pixels ? *pixels : QImage();
+    file_ = std::vector<unsigned char>();
 }
 
 void TBitmap::LoadFromData(std::vector<unsigned char> data)
 {
-    *image_ = ReadBmp(data.data(), data.size());
+    // Only the headers are read now; every check a file can fail is made on
+    // them, so the pixels drawn later never fail.
+    const QSize size = ReadBmpSize(data.data(), data.size());
+    *image_ = QImage();
+    file_ = size.isEmpty() ? std::vector<unsigned char>() : std::move(data);
+    fileWidth_ = size.width();
+    fileHeight_ = size.height();
+}
+
+void TBitmap::Realise()
+{
+    if (file_.empty())
+        return;
+    *image_ = ReadBmp(file_.data(), file_.size());
+    file_ = std::vector<unsigned char>();
 }
 
 const QImage* TBitmap::Pixels()
 {
+    Realise();
     return image_->isNull() ? nullptr : image_.get();
+}
+
+QImage TBitmap::Rendition(int width, int height)
+{
+    if (!file_.empty())
+        return ReadBmpRendition(file_.data(), file_.size(), width, height);
+    return TGraphic::Rendition(width, height);
 }
 
 TCanvas* TBitmap::Canvas()
 {
+    Realise();
     if (!canvas_)
         canvas_ = std::make_unique<TCanvas>(
-            [this](const TRect& r) { return image_->copy(r.Left, r.Top, r.Width(), r.Height()); },
+            [this](const TRect& r) {
+                Realise();
+                return image_->copy(r.Left, r.Top, r.Width(), r.Height());
+            },
             image_.get());
     return canvas_.get();
 }
 
 QImage& TBitmap::Image()
 {
+    Realise();
     return *image_;
 }
 

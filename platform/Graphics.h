@@ -39,7 +39,11 @@ public:
     virtual QImage Rendition(int width, int height);
 };
 
-// A bitmap in memory. Copies share their pixels until one of them changes.
+// A bitmap. One loaded from a file keeps the file's bytes and draws each
+// rendition straight from them, never holding its full pixels unless asked
+// for them (Pixels, Image, Canvas), which makes them once and drops the
+// bytes. A bitmap made in memory (SetSize, Assign) holds its pixels; copies
+// share them until one of them changes.
 class TBitmap : public TGraphic {
 public:
     TBitmap();
@@ -54,6 +58,7 @@ public:
     void Assign(TGraphic* source);
     void LoadFromData(std::vector<unsigned char> data) override;
     const QImage* Pixels() override;
+    QImage Rendition(int width, int height) override;
 
     // A canvas that draws on, and reads from, this bitmap's pixels.
     TCanvas* Canvas();
@@ -62,8 +67,15 @@ public:
     QImage& Image();
 
 private:
+    // Makes the full pixels of a bitmap that holds its file's bytes.
+    void Realise();
+
     std::unique_ptr<QImage> image_;
     std::unique_ptr<TCanvas> canvas_;
+    // A bitmap file's bytes, until its pixels are made, and its picture's size.
+    std::vector<unsigned char> file_;
+    int fileWidth_ = 0;
+    int fileHeight_ = 0;
 };
 
 // Drawing surface of a bitmap or of a window's client area. A window's

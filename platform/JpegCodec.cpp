@@ -48,6 +48,29 @@ struct BufferDestination {
 
 constexpr std::size_t kFirstOutputBuffer = 64 * 1024;
 
+// The progress monitor handed to libjpeg, with the work budget of the decode
+// and what it has spent. The library sees only `mgr`, the first member, as
+// with ErrorState.
+struct WorkMeter {
+    jpeg_progress_mgr mgr;
+    long long allowed; // blocks, JpegWorkAllowed of the file
+    long long spent;
+    int scansCharged;
+};
+
+// The message code that error_exit carries when the work meter stops a
+// decode: outside the library's own codes, which are all positive.
+constexpr int kWorkRefused = -1;
+
+// Blocks the decoder keeps for a component, padded to whole MCUs as the
+// library pads its coefficient buffer, and visits in a scan of it.
+long long ComponentBlocks(const jpeg_component_info& component)
+{
+    const auto roundUp = [](long long n, long long m) { return (n + m - 1) / m * m; };
+    return roundUp(component.width_in_blocks, component.h_samp_factor) *
+           roundUp(component.height_in_blocks, component.v_samp_factor);
+}
+
 } // namespace
 
 // Callbacks handed to the C library, hence C language linkage. They hold only
@@ -65,16 +88,26 @@ static void JpegCodecErrorExit(j_common_ptr cinfo)
 // counting warnings in num_warnings, but never formats or prints them.
 static void JpegCodecDropMessage(j_common_ptr) {}
 
-// Refuses a file that goes on scan after scan. The library calls this before
-// absorbing each piece of input, so the refusal comes as soon as the first scan
-// past the limit has been announced.
-static void JpegCodecCountScans(j_common_ptr cinfo)
+// Charges each scan to the decode's work budget as soon as its header has
+// been read: the library calls this before absorbing each piece of input, so
+// a scan that would pass the budget is refused before any of its data is
+// decoded.
+static void JpegCodecMeterWork(j_common_ptr cinfo)
 {
     if (!cinfo->is_decompressor)
         return;
+    auto* meter = reinterpret_cast<WorkMeter*>(cinfo->progress);
     const auto* dinfo = reinterpret_cast<j_decompress_ptr>(cinfo);
-    if (dinfo->input_scan_number > kMaxJpegScans)
-        ERREXIT1(cinfo, JERR_BAD_PROG_SCRIPT, dinfo->input_scan_number);
+    if (dinfo->input_scan_number == meter->scansCharged)
+        return;
+    meter->scansCharged = dinfo->input_scan_number;
+    meter->spent += kJpegWorkPerScan;
+    for (int i = 0; i < dinfo->comps_in_scan; ++i)
+        meter->spent += ComponentBlocks(*dinfo->cur_comp_info[i]);
+    if (meter->spent > meter->allowed) {
+        cinfo->err->msg_code = kWorkRefused;
+        (*cinfo->err->error_exit)(cinfo);
+    }
 }
 
 static void JpegCodecInitDestination(j_compress_ptr cinfo)
@@ -131,7 +164,8 @@ void InstallErrorManager(jpeg_common_struct& cinfo, ErrorState& error)
 struct DecodeState {
     jpeg_decompress_struct cinfo; // first member: the marker processor finds the rest through it
     ErrorState error;
-    jpeg_progress_mgr progress;
+    WorkMeter meter;
+    std::size_t streamBytes;
     // The body of the stream's first EXIF segment, where the stream in memory
     // holds it (cut short where the stream is); null when there is none.
     const unsigned char* exif;
@@ -190,18 +224,22 @@ bool Suspended(ErrorState& error)
     return false;
 }
 
-// Creates the decompressor on a stream in memory and reads the header, up to
-// the first scan. The memory source is the library's own: a stream that ends
-// early reads on as an EOI marker, with a warning.
+// Creates the decompressor on a stream in memory, with the memory and work
+// its size allows, and reads the header, up to the first scan. The memory
+// source is the library's own: a stream that ends early reads on as an EOI
+// marker, with a warning.
 bool OpenStream(DecodeState* s, const unsigned char* data, std::size_t size)
 {
     if (setjmp(s->error.jump))
         return false;
     InstallErrorManager(*reinterpret_cast<j_common_ptr>(&s->cinfo), s->error);
     jpeg_create_decompress(&s->cinfo);
-    s->cinfo.mem->max_memory_to_use = kMaxJpegDecoderMemory;
-    s->progress.progress_monitor = JpegCodecCountScans;
-    s->cinfo.progress = &s->progress;
+    s->streamBytes = size;
+    const auto fileBytes = static_cast<long long>(size);
+    s->cinfo.mem->max_memory_to_use = static_cast<long>(JpegDecoderMemory(fileBytes));
+    s->meter.mgr.progress_monitor = JpegCodecMeterWork;
+    s->meter.allowed = JpegWorkAllowed(fileBytes);
+    s->cinfo.progress = &s->meter.mgr;
     jpeg_set_marker_processor(&s->cinfo, JPEG_APP0 + 1, JpegCodecNoteExif);
     jpeg_mem_src(&s->cinfo, data, static_cast<unsigned long>(size));
     if (jpeg_read_header(&s->cinfo, TRUE) != JPEG_HEADER_OK)
@@ -210,7 +248,7 @@ bool OpenStream(DecodeState* s, const unsigned char* data, std::size_t size)
 }
 
 // Starts decompression. For a progressive or multi-scan file this absorbs the
-// whole stream, which is where the scan limit applies.
+// whole stream, which is where the work budget mostly applies.
 bool StartDecompress(DecodeState* s)
 {
     if (setjmp(s->error.jump))
@@ -481,18 +519,39 @@ public:
         if (stepSucceeded)
             return;
         const int code = state_.error.code;
+        const long long width = state_.cinfo.image_width, height = state_.cinfo.image_height;
         Release();
+        if (code == kWorkRefused)
+            throw EPictureTooCostly(width, height);
         ThrowLibraryError(code);
     }
 
-    // Refuses a picture past the size limits.
+    // Refuses, from the header just read, a picture past the size limits, or
+    // one whose decode would hold more coefficients than the picture memory
+    // or the file's size allows. Only a progressive or multi-scan file keeps
+    // them: a single-scan file is decoded a row of blocks at a time.
     void CheckSize()
     {
-        const long long width = state_.cinfo.image_width, height = state_.cinfo.image_height;
-        if (PictureSizeAllowed(width, height))
+        const jpeg_decompress_struct& info = state_.cinfo;
+        const long long width = info.image_width, height = info.image_height;
+        if (!PictureSizeAllowed(width, height)) {
+            Release();
+            throw EPictureTooLarge(width, height);
+        }
+        if (!info.progressive_mode && info.comps_in_scan == info.num_components)
             return;
-        Release();
-        throw EPictureTooLarge(width, height);
+        long long blocks = 0;
+        for (int c = 0; c < info.num_components; ++c)
+            blocks += ComponentBlocks(info.comp_info[c]);
+        const auto bytes = static_cast<long long>(state_.streamBytes);
+        if (blocks * static_cast<long long>(sizeof(JBLOCK)) > JpegDecoderMemory(bytes)) {
+            Release();
+            throw EPictureTooLarge(width, height);
+        }
+        if (blocks > JpegBlocksAllowed(bytes)) {
+            Release();
+            throw EPictureTooCostly(width, height);
+        }
     }
 
 private:

@@ -24,15 +24,19 @@ struct JpegHeader {
 //    JERR_INPUT_EMPTY for no data at all.
 //  - The library running out of memory (JERR_OUT_OF_MEMORY, or
 //    JERR_NO_BACKING_STORE when a decode would need more than
-//    kMaxJpegDecoderMemory) throws EOutOfMemory, as does a failed allocation of
-//    the picture itself.
-//  - A header declaring a size that PictureSizeAllowed refuses throws
-//    EPictureTooLarge before anything is allocated for the pixels.
-//  - A file with more than kMaxJpegScans scans (in practice a progressive
-//    one) throws EJPEG(JERR_BAD_PROG_SCRIPT), "invalid progressive parameters
-//    at scan script entry": the library's own code for an unacceptable
-//    sequence of progressive scans. The library raises it only while
-//    compressing, so from a decode it always means the scan limit.
+//    JpegDecoderMemory for the stream's size) throws EOutOfMemory, as does a
+//    failed allocation of the picture itself.
+//  - A header declaring a size that PictureSizeAllowed refuses, or a
+//    progressive or multi-scan picture whose coefficients would take more
+//    than JpegDecoderMemory, throws EPictureTooLarge before anything is
+//    allocated for the pixels.
+//  - A progressive or multi-scan picture of more coefficient blocks than
+//    JpegBlocksAllowed for the stream's size throws EPictureTooCostly, as
+//    well before anything is allocated; so does a stream whose scans visit
+//    more blocks than JpegWorkAllowed, at the first scan past the budget,
+//    before that scan's data is decoded.
+// ReadJpegHeader applies every check that the header decides, so a picture
+// it accepts fails a decode only for its data, or its work.
 
 // Reads the header of a JPEG stream held in memory, up to the first scan.
 JpegHeader ReadJpegHeader(const unsigned char* data, std::size_t size);

@@ -2,10 +2,14 @@
 // drawing, replacing, double-clicking and clearing, with pictures of every
 // kind and files that fail, must leave the heap where a short warm-up left
 // it. A picture, decoder or message box that is not given back on one of
-// these paths shows up as growth proportional to the rounds.
+// these paths shows up as growth proportional to the rounds. And a board full
+// of pictures that claim far more than their files hold holds little.
 #include "BmpFixtures.h"
 #include "BoardDriver.h"
+#include "ExtCtrls.h"
+#include "Graphics.h"
 #include "JpegFixtures.h"
+#include "MainWindow1.h"
 #include "Modals.h"
 #include "ProgressiveJpeg.h"
 
@@ -15,10 +19,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include <malloc.h>
+#include <unistd.h>
 
 #if defined(__SANITIZE_ADDRESS__)
 // The sanitizer's count of bytes allocated and not yet freed.
@@ -191,6 +198,57 @@ TEST_F(SoakTest, AThousandRoundsGiveTheHeapBack)
                 static_cast<long long>(before), kRounds, static_cast<long long>(after),
                 static_cast<long long>(after - before));
     EXPECT_LE(after - before, kAllowedGrowth);
+}
+
+// ---- A board of run-length bombs -------------------------------------------------
+
+// Resident memory of the process.
+std::int64_t ResidentBytes()
+{
+    std::ifstream statm("/proc/self/statm");
+    std::int64_t pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return resident * ::sysconf(_SC_PAGESIZE);
+}
+
+const std::filesystem::path kData = std::filesystem::path(__FILE__).parent_path().parent_path() / "data";
+
+// Run-length bitmaps of a few hundred bytes that claim 120 and 37 megapixels;
+// whole, each would take 480 or 147 MB, nine of them gigabytes.
+const char* const kBombs[] = {"rle-tiny-file-huge-picture.bmp", "rle4-large-runs.bmp"};
+
+TEST(BoardMemory, NineRunLengthBombsHoldLittleAboveTheEmptyBoard)
+{
+    ModalWatcher modals;
+    BoardDriver board;
+    TImage* const cells[] = {board.Form().Image1, board.Form().Image2, board.Form().Image3,
+                             board.Form().Image4, board.Form().Image5, board.Form().Image6,
+                             board.Form().Image7, board.Form().Image8, board.Form().Image9};
+    // The empty board, drawn once with a picture so that the toolkit's own
+    // caches are in place.
+    const std::string first = (kData / kBombs[0]).string();
+    board.HoverCell(1);
+    board.Drop({first});
+    board.Snapshot();
+    board.Key(Qt::Key_Delete, Qt::NoModifier);
+    board.Snapshot();
+    const std::int64_t empty = ResidentBytes();
+
+    for (int n = 1; n <= 9; ++n) {
+        board.HoverCell(n);
+        board.Drop({(kData / kBombs[n % 2]).string()});
+    }
+    board.Snapshot(); // every cell drawn, and the board's snapshot taken from them
+    const std::int64_t full = ResidentBytes();
+    std::printf("resident with the empty board: %lld MiB, with nine bombs: %lld MiB\n",
+                static_cast<long long>(empty >> 20), static_cast<long long>(full >> 20));
+
+    EXPECT_TRUE(modals.Boxes().empty());
+    for (TImage* cell : cells) {
+        ASSERT_NE(cell->Picture()->Graphic(), nullptr);
+        EXPECT_GE(cell->Picture()->Graphic()->Width(), 3328);
+    }
+    EXPECT_LT(full - empty, std::int64_t{100} << 20);
 }
 
 } // namespace

@@ -73,10 +73,24 @@ struct Outcome {
     std::string message;
 };
 
-Outcome TryRead(const Bytes& file)
+// The reader's three ways into a file: they raise alike, from the headers.
+enum class Entry { Size, Whole, Rendition };
+const Entry kEntries[] = {Entry::Size, Entry::Whole, Entry::Rendition};
+
+Outcome TryRead(const Bytes& file, Entry entry = Entry::Whole)
 {
     try {
-        ReadBmp(file.data(), file.size());
+        switch (entry) {
+        case Entry::Size:
+            ReadBmpSize(file.data(), file.size());
+            break;
+        case Entry::Whole:
+            ReadBmp(file.data(), file.size());
+            break;
+        case Entry::Rendition:
+            ReadBmpRendition(file.data(), file.size(), 160, 120);
+            break;
+        }
         return {Failure::None, {}};
     } catch (const EReadError& e) {
         return {Failure::Read, e.MessageUtf8()};
@@ -476,17 +490,20 @@ TEST(BmpReader, RejectsMalformedFiles)
         Bytes file = BuildBmp(f);
         if (c.patch)
             c.patch(file);
-        const Outcome outcome = TryRead(file);
-        EXPECT_EQ(outcome.failure, c.failure);
-        switch (c.failure) {
-        case Failure::Read:
-            EXPECT_EQ(outcome.message, kReadErrorText);
-            break;
-        case Failure::Invalid:
-            EXPECT_EQ(outcome.message, kInvalidText);
-            break;
-        default:
-            EXPECT_EQ(outcome.message, c.message);
+        for (const Entry entry : kEntries) {
+            SCOPED_TRACE(static_cast<int>(entry));
+            const Outcome outcome = TryRead(file, entry);
+            EXPECT_EQ(outcome.failure, c.failure);
+            switch (c.failure) {
+            case Failure::Read:
+                EXPECT_EQ(outcome.message, kReadErrorText);
+                break;
+            case Failure::Invalid:
+                EXPECT_EQ(outcome.message, kInvalidText);
+                break;
+            default:
+                EXPECT_EQ(outcome.message, c.message);
+            }
         }
     }
 }
@@ -531,10 +548,12 @@ TEST(BmpReader, TruncatedFilesFailCleanly)
         ASSERT_EQ(TryRead(w.file).failure, Failure::None);
         for (std::size_t n = 1; n < w.file.size(); ++n) {
             const Bytes prefix(w.file.begin(), w.file.begin() + static_cast<std::ptrdiff_t>(n));
-            const Failure failure = TryRead(prefix).failure;
-            const bool clean = failure == Failure::Read || failure == Failure::Invalid ||
-                               (w.decodesPartially && failure == Failure::None);
-            EXPECT_TRUE(clean) << "prefix of " << n << " bytes";
+            for (const Entry entry : kEntries) {
+                const Failure failure = TryRead(prefix, entry).failure;
+                const bool clean = failure == Failure::Read || failure == Failure::Invalid ||
+                                   (w.decodesPartially && failure == Failure::None);
+                EXPECT_TRUE(clean) << "prefix of " << n << " bytes, entry " << static_cast<int>(entry);
+            }
         }
     }
 }

@@ -1,11 +1,12 @@
 // Hostile pictures through the loaders' own entry points: every seed the fuzz
-// targets start from (tests/fuzz-corpus), and every input a fuzz target has
-// ever crashed on (tests/data), must give a picture or one of the platform's
-// exceptions, never a crash, a sanitizer report or another exception. Files
-// past the size limits are refused before they are read.
-#include "BmpReader.h"
+// targets start from (tests/fuzz-corpus), and every file that has ever shown
+// a fault (tests/data: crashes of a fuzz target, files that cost far more
+// than they hold), must give a picture or one of the platform's exceptions,
+// never a crash, a sanitizer report or another exception. Files past the size
+// limits are refused before they are read.
 #include "Exceptions.h"
 #include "FileBytes.h"
+#include "Graphics.h"
 #include "Jpeg.h"
 #include "PictureLimits.h"
 
@@ -81,9 +82,26 @@ template <class Load> std::string Catching(Load load)
     }
 }
 
+// Pictures up to this size are also made whole, as nothing in a cell asks
+// them to be: past it a file of a few bytes may claim hundreds of megabytes.
+constexpr long long kLargestWhole = 16'000'000;
+
+// As a cell takes a bitmap file: the headers at loading, then the drawing at
+// the cell's size, then every pixel where there are not too many.
 std::string LoadBmp(const Bytes& bytes)
 {
-    return Catching([&] { return Outcome(ReadBmp(bytes.data(), bytes.size())); });
+    TBitmap picture;
+    return Catching([&] {
+        picture.LoadFromData(bytes);
+        if (picture.Empty())
+            return std::string("nothing");
+        const QImage drawn = picture.Rendition(160, 120);
+        if (drawn.size() != QSize(160, 120))
+            return "drawn " + Outcome(drawn);
+        if (static_cast<long long>(picture.Width()) * picture.Height() > kLargestWhole)
+            return "picture " + std::to_string(picture.Width()) + "x" + std::to_string(picture.Height());
+        return Outcome(*picture.Pixels());
+    });
 }
 
 // As a cell takes a JPEG file: the header at loading, then the drawing at the

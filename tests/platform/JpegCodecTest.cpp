@@ -746,20 +746,19 @@ TEST_P(JpegDecodeErrors, ThrowOrTolerateAsTheLibraryJudges)
 
 INSTANTIATE_TEST_SUITE_P(
     Files, JpegDecodeErrors,
-    ::testing::Values(ErrorCase{"NotAJpeg", BmpFile, JpegError(JERR_NO_SOI), JpegError(JERR_NO_SOI)},
-                      ErrorCase{"Empty", [] { return Bytes{}; }, JpegError(JERR_INPUT_EMPTY),
-                                JpegError(JERR_INPUT_EMPTY)},
-                      ErrorCase{"Declares60000x60000", [] { return DeclaringSize(60000, 60000); },
-                                TooLarge("60000 × 60000"), TooLarge("60000 × 60000")},
-                      ErrorCase{"DeclaresTooWide", [] { return DeclaringSize(32769, 16); },
-                                TooLarge("32769 × 16"), TooLarge("32769 × 16")},
-                      ErrorCase{"DeclaresTooManyPixels", [] { return DeclaringSize(11000, 11000); },
-                                TooLarge("11000 × 11000"), TooLarge("11000 × 11000")},
-                      ErrorCase{"TruncatedBody", TruncatedBody, Ok(), Ok()},
-                      ErrorCase{"DamagedBody", DamagedBody, Ok(), Ok()},
-                      ErrorCase{"ScansUpToTheLimit", [] { return ManyScanFile(kMaxJpegScans); }, Ok(), Ok()},
-                      ErrorCase{"ScansPastTheLimit", [] { return ManyScanFile(kMaxJpegScans + 1); }, Ok(),
-                                JpegError(JERR_BAD_PROG_SCRIPT)}),
+    ::testing::Values(
+        ErrorCase{"NotAJpeg", BmpFile, JpegError(JERR_NO_SOI), JpegError(JERR_NO_SOI)},
+        ErrorCase{"Empty", [] { return Bytes{}; }, JpegError(JERR_INPUT_EMPTY), JpegError(JERR_INPUT_EMPTY)},
+        ErrorCase{"Declares60000x60000", [] { return DeclaringSize(60000, 60000); },
+                  TooLarge("60000 × 60000"), TooLarge("60000 × 60000")},
+        ErrorCase{"DeclaresTooWide", [] { return DeclaringSize(32769, 16); }, TooLarge("32769 × 16"),
+                  TooLarge("32769 × 16")},
+        ErrorCase{"DeclaresTooManyPixels", [] { return DeclaringSize(11000, 11000); },
+                  TooLarge("11000 × 11000"), TooLarge("11000 × 11000")},
+        ErrorCase{"TruncatedBody", TruncatedBody, Ok(), Ok()},
+        ErrorCase{"DamagedBody", DamagedBody, Ok(), Ok()},
+        // Scans over a small picture cost little, however many.
+        ErrorCase{"HundredsOfScansOfASmallPicture", [] { return ManyScanFile(694); }, Ok(), Ok()}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Every prefix of a valid file: the library's error or a picture, nothing else

@@ -1,6 +1,8 @@
 // Renditions: what a stretched picture view draws is, pixel for pixel, the
 // whole-row, whole-column nearest-neighbour stretch of the picture's full
 // decode, whether the picture is a bitmap or a JPEG decoded row by row.
+#include "BmpFixtures.h"
+#include "BmpReader.h"
 #include "BoardDriver.h"
 #include "Exceptions.h"
 #include "ExtCtrls.h"
@@ -389,6 +391,152 @@ TEST(Rendition, OfNoSizeIsNullAndReadsNothing)
     EXPECT_TRUE(bitmap.Rendition(160, 120).isNull());
     TJPEGImage jpeg;
     EXPECT_TRUE(jpeg.Rendition(160, 120).isNull());
+}
+
+// ---- Bitmap files of every layout, drawn straight from their bytes -------------
+
+struct BitmapKind {
+    const char* name;
+    unsigned bitCount;
+    std::uint32_t compression;
+    bool topDown;
+};
+
+void PrintTo(const BitmapKind& kind, std::ostream* os)
+{
+    *os << kind.name;
+}
+
+const BitmapKind kBitmapKinds[] = {
+    {"Depth1", 1, kBmpRgb, false},         {"Depth4TopDown", 4, kBmpRgb, true},
+    {"Depth8", 8, kBmpRgb, false},         {"Depth16", 16, kBmpRgb, false},
+    {"Depth24TopDown", 24, kBmpRgb, true}, {"Depth32", 32, kBmpRgb, false},
+    {"RunLength8", 8, kBmpRle8, false},    {"RunLength4", 4, kBmpRle4, false},
+};
+
+// A run-length stream of every kind of code, drawn from a seeded sequence:
+// encoded runs, absolute runs, moves, ends of line; runs that pass the right
+// edge, rows skipped, and, for some pictures, an end before the top.
+Bytes RunLengthStream(int width, int height, bool nibbles)
+{
+    Bytes s;
+    std::uint32_t state = static_cast<std::uint32_t>(width * 7919 + height * 31 + nibbles);
+    auto next = [&state](unsigned n) {
+        state = state * 1664525u + 1013904223u;
+        return (state >> 16) % n;
+    };
+    auto put = [&s](std::initializer_list<unsigned> bytes) {
+        for (const unsigned b : bytes)
+            s.push_back(static_cast<unsigned char>(b));
+    };
+    int x = 0, y = 0;
+    while (y < height && s.size() < 100000) {
+        const unsigned op = next(10);
+        if (op < 4) { // encoded run
+            const unsigned count = 1 + next(60);
+            put({count, next(256)});
+            x += static_cast<int>(count);
+        } else if (op < 7) { // absolute run, padded to 16 bits
+            const unsigned count = 3 + next(38);
+            put({0, count});
+            const unsigned bytes = nibbles ? (count + 1) / 2 : count;
+            for (unsigned i = 0; i < bytes + (bytes & 1); ++i)
+                put({next(256)});
+            x += static_cast<int>(count);
+        } else if (op < 8) { // move right and up
+            const unsigned dx = next(12), dy = next(3);
+            put({0, 2, dx, dy});
+            x += static_cast<int>(dx);
+            y += static_cast<int>(dy);
+        } else if (op < 9 || x >= width) { // end of line
+            put({0, 0});
+            x = 0;
+            ++y;
+        }
+    }
+    if (next(2) == 0)
+        put({0, 1}); // end of bitmap; otherwise the data just ends
+    return s;
+}
+
+Bytes BitmapFile(const BitmapKind& kind, int width, int height)
+{
+    BmpLayout f;
+    f.width = width;
+    f.height = kind.topDown ? -height : height;
+    f.bitCount = static_cast<std::uint16_t>(kind.bitCount);
+    f.compression = kind.compression;
+    if (kind.bitCount <= 8) {
+        for (unsigned i = 0; i < (1u << kind.bitCount); ++i)
+            f.palette.push_back((i * 0x2F1D3Bu + 0x102030u) & 0xFFFFFF);
+    }
+    if (kind.compression != kBmpRgb) {
+        f.pixels = RunLengthStream(width, height, kind.compression == kBmpRle4);
+        return BuildBmp(f);
+    }
+    std::vector<std::uint32_t> values;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const QRgb p = CoordinatePixel(x, y);
+            values.push_back(kind.bitCount <= 8
+                                 ? static_cast<std::uint32_t>(x * 3 + y * 5) % (1u << kind.bitCount)
+                             : kind.bitCount == 16 ? static_cast<std::uint32_t>(x * 31 + y * 1057) & 0x7FFF
+                                                   : p & 0xFFFFFF);
+        }
+    }
+    f.pixels = PackBmpRows(width, kind.bitCount, values, kind.topDown);
+    return BuildBmp(f);
+}
+
+using BitmapKindAndSize = std::tuple<BitmapKind, Size>;
+
+class BitmapRenditionTest : public ::testing::TestWithParam<BitmapKindAndSize> {};
+
+TEST_P(BitmapRenditionTest, IsTheWholePictureStretchedByWholeRowsAndColumns)
+{
+    const auto& [kind, size] = GetParam();
+    const Bytes file = BitmapFile(kind, size.sourceWidth, size.sourceHeight);
+    const QImage full = ReadBmp(file.data(), file.size());
+    ASSERT_EQ(full.size(), QSize(size.sourceWidth, size.sourceHeight));
+    const QImage expected = StretchNearest(full, size.width, size.height);
+
+    EXPECT_TRUE(SamePixels(ReadBmpRendition(file.data(), file.size(), size.width, size.height), expected));
+    TBitmap bitmap;
+    bitmap.LoadFromData(file);
+    EXPECT_EQ(QSize(bitmap.Width(), bitmap.Height()), full.size());
+    EXPECT_TRUE(SamePixels(bitmap.Rendition(size.width, size.height), expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(KindsAndSizes, BitmapRenditionTest,
+                         ::testing::Combine(::testing::ValuesIn(kBitmapKinds), ::testing::ValuesIn(kSizes)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + "_" +
+                                    std::get<1>(info.param).name;
+                         });
+
+// A bitmap from a file holds the file's bytes and draws from them; asked for
+// its pixels, it makes them once, and draws from them thereafter.
+TEST(BitmapFromAFile, MakesItsPixelsOnlyWhenAskedAndDrawsTheSameAfter)
+{
+    const Bytes file = BitmapFile(kBitmapKinds[6], 250, 90);
+    const QImage full = ReadBmp(file.data(), file.size());
+    TBitmap bitmap;
+    bitmap.LoadFromData(file);
+    EXPECT_FALSE(bitmap.Empty());
+    const QImage before = bitmap.Rendition(160, 120);
+    const QImage* pixels = bitmap.Pixels();
+    ASSERT_NE(pixels, nullptr);
+    EXPECT_TRUE(SamePixels(*pixels, full));
+    EXPECT_EQ(QSize(bitmap.Width(), bitmap.Height()), QSize(250, 90));
+    EXPECT_TRUE(SamePixels(bitmap.Rendition(160, 120), before));
+    EXPECT_EQ(bitmap.Pixels(), pixels);
+    EXPECT_TRUE(SamePixels(bitmap.Image(), full));
+
+    TBitmap none;
+    none.LoadFromData({});
+    EXPECT_TRUE(none.Empty());
+    EXPECT_EQ(none.Pixels(), nullptr);
+    EXPECT_TRUE(none.Rendition(160, 120).isNull());
 }
 
 // ---- Damaged files ------------------------------------------------------------
