@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -47,6 +48,33 @@ public:
 
 private:
     std::string path_;
+};
+
+// Where the user has set a file size limit (ulimit -f), a write past it
+// raises SIGXFSZ, which by default ends the program before the old file can
+// be put back. For the duration of a replacement the signal is ignored, so
+// that such a write fails with EFBIG like a full disk, and the save reports
+// it and keeps the old file.
+class FileSizeSignalIgnored {
+public:
+    FileSizeSignalIgnored()
+    {
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        installed_ = ::sigaction(SIGXFSZ, &ignore, &previous_) == 0;
+    }
+    ~FileSizeSignalIgnored()
+    {
+        if (installed_)
+            ::sigaction(SIGXFSZ, &previous_, nullptr);
+    }
+    FileSizeSignalIgnored(const FileSizeSignalIgnored&) = delete;
+    FileSizeSignalIgnored& operator=(const FileSizeSignalIgnored&) = delete;
+
+private:
+    struct sigaction previous_ {};
+    bool installed_ = false;
 };
 
 // Writes `size` bytes at `offset` of the file.
@@ -164,6 +192,7 @@ bool PathWritable(const std::string& path)
 
 void ReplaceFileContents(const std::string& path, const std::vector<unsigned char>& bytes)
 {
+    const FileSizeSignalIgnored fileSizeSignal;
     const std::string target = Target(path);
     const std::string folder = FolderOf(target);
     struct stat old {};

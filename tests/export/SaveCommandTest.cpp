@@ -24,7 +24,6 @@
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
@@ -440,29 +439,24 @@ private:
 };
 
 // The largest file this process may write, set for a scope. Writing past it
-// fails with EFBIG (the SIGXFSZ that comes with it ignored for the scope) as a
-// quota does, and unlike a full disk it is not seen when blocks are reserved.
+// fails with EFBIG as a quota does, and unlike a full disk it is not seen when
+// blocks are reserved. The SIGXFSZ that comes with it is left at its default,
+// which ends the process: the save itself must keep it from doing so.
 class FileSizeLimit {
 public:
     explicit FileSizeLimit(rlim_t bytes)
     {
         ::getrlimit(RLIMIT_FSIZE, &saved_);
-        previous_ = std::signal(SIGXFSZ, SIG_IGN);
         struct rlimit limit = saved_;
         limit.rlim_cur = bytes;
         ::setrlimit(RLIMIT_FSIZE, &limit);
     }
-    ~FileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previous_);
-    }
+    ~FileSizeLimit() { ::setrlimit(RLIMIT_FSIZE, &saved_); }
     FileSizeLimit(const FileSizeLimit&) = delete;
     FileSizeLimit& operator=(const FileSizeLimit&) = delete;
 
 private:
     struct rlimit saved_ {};
-    void (*previous_)(int) = SIG_DFL;
 };
 
 enum class Limit { FullDisk, FileSize };
