@@ -41,11 +41,14 @@ TSavePictureDialog::~TSavePictureDialog() = default;
 bool TSavePictureDialog::Execute()
 {
     const ModalScope scope;
-    QFileDialog dialog;
+    // The toolkit's own dialog, the same on every desktop: it takes the one
+    // filter, appends the default extension, returns a full path and can be
+    // told never to ask about replacing a file, which the desktop's own
+    // dialogs behind the portal cannot. The application allows no native
+    // dialog, so none is built and thrown away here.
+    LayerDialog<QFileDialog> dialog(scope.Owner());
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    // The toolkit's own dialog: the same on every desktop, and never asks
-    // about replacing a file.
     dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite |
                       QFileDialog::HideNameFilterDetails);
     dialog.setNameFilters(NameFilters(filter_));
@@ -103,7 +106,7 @@ TMessageText TMessageText::operator+(const TMessageText& other) const
 TModalResult MessageDlg(const TMessageText& message, TMsgDlgType type, unsigned buttons, int)
 {
     const ModalScope scope;
-    QMessageBox box;
+    LayerDialog<QMessageBox> box(scope.Owner());
     box.setTextFormat(Qt::PlainText);
     box.setText(QString::fromStdString(message.Utf8()));
     switch (type) {
@@ -124,14 +127,18 @@ TModalResult MessageDlg(const TMessageText& message, TMsgDlgType type, unsigned 
         box.setIcon(QMessageBox::Information);
         break;
     }
-    QPushButton* yes =
-        buttons & mbYes ? box.addButton(QString::fromUtf8("はい(&Y)"), QMessageBox::YesRole) : nullptr;
-    QPushButton* no =
-        buttons & mbNo ? box.addButton(QString::fromUtf8("いいえ(&N)"), QMessageBox::NoRole) : nullptr;
-    QPushButton* ok = buttons & mbOK ? box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole) : nullptr;
-    QPushButton* cancel = buttons & mbCancel
-                              ? box.addButton(QString::fromUtf8("キャンセル"), QMessageBox::RejectRole)
-                              : nullptr;
+    // The buttons stand left to right in this order on every desktop: the
+    // toolkit would arrange buttons of different roles by the desktop's
+    // custom (No before Yes on GNOME and XFCE), but keeps buttons of one
+    // role in the order they were added. What each one answers, and which
+    // ones Enter and Esc press, is set here, not taken from a role.
+    const auto add = [&box, buttons](unsigned button, const char* text) {
+        return buttons & button ? box.addButton(QString::fromUtf8(text), QMessageBox::ActionRole) : nullptr;
+    };
+    QPushButton* yes = add(mbYes, "はい(&Y)");
+    QPushButton* no = add(mbNo, "いいえ(&N)");
+    QPushButton* ok = add(mbOK, "OK");
+    QPushButton* cancel = add(mbCancel, "キャンセル");
     QPushButton* first = yes ? yes : ok ? ok : no ? no : cancel;
     if (first)
         box.setDefaultButton(first);

@@ -71,6 +71,9 @@ TImage::TImage(TComponent* owner)
     AdoptWidget(new ControlWidget(*this, nullptr));
     SetBounds(0, 0, 105, 105);
     picture_->SetOnChange([this] { PictureChanged(); });
+    // A picture just loaded is drawn before the load returns, so that its
+    // first decode happens under the load's busy cursor.
+    picture_->SetOnLoad([this] { Widget()->repaint(); });
 }
 
 TImage::~TImage() = default;

@@ -2,6 +2,7 @@
 
 #include "Cp932.h"
 #include "Dialogs.h"
+#include "DisplayOpening.h"
 #include "ExtCtrls.h"
 #include "FontMapping.h"
 #include "MailOutbox.h"
@@ -12,9 +13,11 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QLibraryInfo>
 #include <QMessageBox>
 #include <QPainter>
 #include <QScreen>
+#include <QTranslator>
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
@@ -214,6 +217,7 @@ TApplication::TApplication() : TComponent(nullptr) {}
 TApplication::~TApplication()
 {
     DestroyComponents();
+    translator_.reset();
     qapp_.reset();
 }
 
@@ -226,8 +230,23 @@ void TApplication::Initialize()
     static char name[] = "mosaica";
     static char* argv[] = {name, nullptr};
     PreferXWayland();
-    qapp_ = std::make_unique<QApplication>(argc, argv);
+    // Every dialog is the toolkit's own, built from its widgets: no dialog of
+    // another toolkit is ever made, not even for a moment while a dialog of
+    // the layer is constructed.
+    QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    {
+        const DisplayOpening opening;
+        qapp_ = std::make_unique<QApplication>(argc, argv);
+    }
     QApplication::setQuitOnLastWindowClosed(false);
+    // The whole interface speaks Japanese whatever the user's locale: the
+    // toolkit's own words in its dialogs (titles, labels, buttons, column
+    // headers, menus) come from its Japanese translation.
+    translator_ = std::make_unique<QTranslator>();
+    if (translator_->load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(translator_.get());
+    else
+        qWarning("Qt's Japanese translation (qtbase_ja.qm) is missing: the dialogs speak English");
     // The desktop entry and icon installed with the program.
     QGuiApplication::setDesktopFileName(QStringLiteral("mosaica"));
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("mosaica")));
@@ -286,7 +305,8 @@ void TApplication::ShowException(const Exception* e)
     if (!text.empty() && static_cast<unsigned char>(text.back()) > static_cast<unsigned char>('.'))
         text += '.';
     const ModalScope scope;
-    QMessageBox box(QMessageBox::Critical, ToQString(title_), QString::fromStdString(text), QMessageBox::Ok);
+    LayerDialog<QMessageBox> box(QMessageBox::Critical, ToQString(title_), QString::fromStdString(text),
+                                 QMessageBox::Ok, scope.Owner());
     box.setTextFormat(Qt::PlainText);
     box.exec();
 }
@@ -294,7 +314,8 @@ void TApplication::ShowException(const Exception* e)
 int TApplication::MessageBox(const AnsiString& text, const AnsiString& caption, int)
 {
     const ModalScope scope;
-    QMessageBox box(QMessageBox::NoIcon, ToQString(caption), ToQString(text), QMessageBox::Ok);
+    LayerDialog<QMessageBox> box(QMessageBox::NoIcon, ToQString(caption), ToQString(text), QMessageBox::Ok,
+                                 scope.Owner());
     box.setTextFormat(Qt::PlainText);
     box.exec();
     return IDOK;

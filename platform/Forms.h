@@ -10,6 +10,7 @@
 #include <string_view>
 
 class QApplication;
+class QTranslator;
 class TPopupMenu;
 
 enum TFormBorderStyle { bsSizeable, bsSingle, bsDialog, bsToolWindow, bsSizeToolWin, bsNone };
@@ -75,6 +76,9 @@ public:
     TApplication();
     ~TApplication() override;
 
+    // Opens the window system and loads the toolkit's own Japanese texts.
+    // Where no display can be opened it says so on standard error and ends
+    // the program with status 0.
     void Initialize();
     const AnsiString& Title() const { return title_; }
     void SetTitle(const AnsiString& title);
@@ -86,6 +90,8 @@ public:
         reference = form.get();
         AddForm(std::move(form));
     }
+    // The first form created, while it exists.
+    TForm* MainForm() const { return mainForm_; }
     // The application's own top-level window.
     HWND Handle();
     // Shows the main form and takes and dispatches messages until it closes;
@@ -110,6 +116,7 @@ public:
 private:
     void AddForm(std::unique_ptr<TForm> form);
     std::unique_ptr<QApplication> qapp_;
+    std::unique_ptr<QTranslator> translator_;
     AnsiString title_;
     TForm* mainForm_ = nullptr;
 };

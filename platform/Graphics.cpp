@@ -1,6 +1,7 @@
 #include "Graphics.h"
 
 #include "BmpReader.h"
+#include "BusyCursor.h"
 #include "Cp932.h"
 #include "Exceptions.h"
 #include "FileBytes.h"
@@ -184,6 +185,7 @@ TBitmap* TPicture::Bitmap()
 
 void TPicture::LoadFromFile(const std::string& path)
 {
+    const BusyCursor busy;
     const std::string ext = LowerExtension(path);
     std::unique_ptr<TGraphic> loaded;
     if (ext == "bmp")
@@ -195,6 +197,8 @@ void TPicture::LoadFromFile(const std::string& path)
     loaded->LoadFromFile(path);
     graphic_ = std::move(loaded);
     Changed();
+    if (onLoad_)
+        onLoad_();
 }
 
 void TPicture::Changed()

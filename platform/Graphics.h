@@ -112,15 +112,21 @@ public:
     // The picture as a bitmap, made empty first when it held something else.
     TBitmap* Bitmap();
     // Loads a file: ".bmp" gives a bitmap, ".jpg" or ".jpeg" a JPEG picture.
-    // The old picture is replaced only once the new one has been read.
+    // The old picture is replaced only once the new one has been read. The
+    // pointer shows the busy cursor while the file is read and while the
+    // picture is first drawn, which its owner does at once when told.
     void LoadFromFile(const std::string& path);
 
     void SetOnChange(std::function<void()> onChange) { onChange_ = std::move(onChange); }
+    // Heard after a loaded picture has replaced the old one: the owner draws
+    // it now rather than at the next paint.
+    void SetOnLoad(std::function<void()> onLoad) { onLoad_ = std::move(onLoad); }
 
 private:
     void Changed();
     std::unique_ptr<TGraphic> graphic_;
     std::function<void()> onChange_;
+    std::function<void()> onLoad_;
 };
 
 enum TFontStyle : unsigned { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };

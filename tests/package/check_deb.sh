@@ -13,7 +13,7 @@ fail() {
 }
 info=$(dpkg-deb -I "$deb")
 files=$(dpkg-deb -c "$deb" | awk '{print $6}')
-for dep in libqt6widgets6 libjpeg62-turbo libexif12 fonts-ipafont-gothic xdg-utils qt6-qpa-plugins; do
+for dep in libqt6widgets6 libjpeg62-turbo libexif12 fonts-ipafont-gothic xdg-utils qt6-qpa-plugins qt6-translations-l10n; do
     grep -q "Depends:.*$dep" <<<"$info" || fail "no dependency on $dep"
 done
 for f in ./usr/bin/mosaica ./usr/share/applications/mosaica.desktop \
