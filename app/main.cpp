@@ -1,7 +1,7 @@
 // The entry routine: the application with its one board window.
-#include "Exceptions.h"
-#include "Forms.h"
 #include "MainWindow1.h"
+#include "rtl/Exceptions.h"
+#include "vcl/Forms.h"
 
 int main(int, char**)
 {

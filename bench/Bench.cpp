@@ -9,13 +9,13 @@
 // runs everything in one go and prints one table. Not part of the tests.
 #include "Inputs.h"
 
-#include "Exceptions.h"
-#include "ExtCtrls.h"
-#include "Forms.h"
-#include "Graphics.h"
-#include "JpegCodec.h"
 #include "MainWindow1.h"
-#include "Stretch.h"
+#include "codecs/JpegCodec.h"
+#include "codecs/Stretch.h"
+#include "rtl/Exceptions.h"
+#include "vcl/ExtCtrls.h"
+#include "vcl/Forms.h"
+#include "vcl/Graphics.h"
 
 #include <QApplication>
 #include <QDropEvent>

@@ -1,8 +1,8 @@
 #include "Inputs.h"
 
 #include "BmpFixtures.h"
-#include "Exceptions.h"
 #include "JpegFixtures.h"
+#include "rtl/Exceptions.h"
 
 #include <algorithm>
 #include <cmath>

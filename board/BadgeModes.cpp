@@ -2,10 +2,10 @@
 // badges. The mode has no field of its own; it is the check marks of the five
 // items together with the badges' captions, colour and visibility.
 #include "CellTable.h"
-#include "Graphics.h"
 #include "MainWindow1.h"
-#include "Menus.h"
-#include "ShadowLabel.h"
+#include "vcl/Graphics.h"
+#include "vcl/Menus.h"
+#include "vcl/ShadowLabel.h"
 
 #include <array>
 

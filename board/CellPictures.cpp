@@ -1,10 +1,10 @@
 // Filling and emptying the cells: hover targeting, file drops, double clicks
 // and Clear all.
 #include "CellTable.h"
-#include "ExtCtrls.h"
 #include "MainWindow1.h"
-#include "ShellApi.h"
-#include "SysUtils.h"
+#include "rtl/SysUtils.h"
+#include "vcl/ExtCtrls.h"
+#include "win32/ShellApi.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AnsiString.h"
+#include "rtl/AnsiString.h"
 
 // The host of the maker's information server. Until that server exists this
 // is a reserved example name, so that no third party ever receives a

@@ -1,9 +1,9 @@
 // The information page command: opens the maker's page, named after the
 // running program, in the desktop's default browser.
-#include "Cp932.h"
 #include "InformationAddress.h"
 #include "MainWindow1.h"
-#include "ShellApi.h"
+#include "rtl/Cp932.h"
+#include "win32/ShellApi.h"
 
 AnsiString InformationAddress(const AnsiString& programPath)
 {

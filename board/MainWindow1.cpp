@@ -1,10 +1,10 @@
 #include "MainWindow1.h"
 
-#include "Dialogs.h"
-#include "ExtCtrls.h"
-#include "Menus.h"
-#include "ShadowLabel.h"
-#include "ShellApi.h"
+#include "vcl/Dialogs.h"
+#include "vcl/ExtCtrls.h"
+#include "vcl/Menus.h"
+#include "vcl/ShadowLabel.h"
+#include "win32/ShellApi.h"
 
 #include <functional>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "AnsiString.h"
-#include "Forms.h"
-#include "Types.h"
+#include "rtl/AnsiString.h"
+#include "rtl/Types.h"
+#include "vcl/Forms.h"
 
 class TImage;
 class TShape;

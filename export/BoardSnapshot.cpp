@@ -1,9 +1,9 @@
 #include "BoardSnapshot.h"
 
-#include "ExtCtrls.h"
-#include "Graphics.h"
-#include "Jpeg.h"
 #include "MainWindow1.h"
+#include "vcl/ExtCtrls.h"
+#include "vcl/Graphics.h"
+#include "vcl/Jpeg.h"
 
 void CaptureBoard(TMainForm1& Form)
 {

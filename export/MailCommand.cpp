@@ -1,12 +1,13 @@
 // The Mail command: the board as the attachment of a new message in the
 // user's mail program.
 #include "BoardSnapshot.h"
-#include "Clock.h"
-#include "Forms.h"
 #include "MainWindow1.h"
-#include "Mapi.h"
-#include "PrivateFolder.h"
-#include "SysUtils.h"
+#include "files/PrivateFolder.h"
+#include "rtl/Clock.h"
+#include "rtl/SysUtils.h"
+#include "vcl/Forms.h"
+#include "win32/Mapi.h"
+#include "win32/WinUser.h"
 
 #include <ctime>
 #include <string>

@@ -1,9 +1,9 @@
 // The Save command: the board as a JPEG file where the user chooses, with a
 // question before a file is replaced.
 #include "BoardSnapshot.h"
-#include "Dialogs.h"
 #include "MainWindow1.h"
-#include "SysUtils.h"
+#include "rtl/SysUtils.h"
+#include "vcl/Dialogs.h"
 
 void TMainForm1::Save1Click(TObject*)
 {

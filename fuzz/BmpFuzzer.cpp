@@ -4,8 +4,8 @@
 // of the platform's exceptions (a crash, a sanitizer report, another
 // exception) is a fault, and so is a memory or time bomb: fuzz/run runs this
 // under the picture memory (512 MiB) and a time limit.
-#include "BmpReader.h"
-#include "Exceptions.h"
+#include "codecs/BmpReader.h"
+#include "rtl/Exceptions.h"
 
 #include <cstddef>
 #include <cstdint>

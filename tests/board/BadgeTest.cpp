@@ -2,12 +2,12 @@
 // five modes with their check marks, and how they share the mouse with the
 // pictures below them.
 #include "BoardDriver.h"
-#include "Cp932.h"
-#include "Graphics.h"
 #include "MainWindow1.h"
-#include "Menus.h"
 #include "Modals.h"
-#include "ShadowLabel.h"
+#include "rtl/Cp932.h"
+#include "vcl/Graphics.h"
+#include "vcl/Menus.h"
+#include "vcl/ShadowLabel.h"
 
 #include <QColor>
 #include <cstdlib>

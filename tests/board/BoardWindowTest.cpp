@@ -2,16 +2,16 @@
 // its shortcuts, hover targeting, drops, loading errors, stretching and
 // emptying, all through the real window and its own pixels.
 #include "BoardDriver.h"
-#include "Cp932.h"
-#include "Dialogs.h"
-#include "ExtCtrls.h"
 #include "JpegFixtures.h"
 #include "MainWindow1.h"
-#include "Mapi.h"
-#include "Menus.h"
 #include "Modals.h"
 #include "ProgressiveJpeg.h"
-#include "ShadowLabel.h"
+#include "rtl/Cp932.h"
+#include "vcl/Dialogs.h"
+#include "vcl/ExtCtrls.h"
+#include "vcl/Menus.h"
+#include "vcl/ShadowLabel.h"
+#include "win32/Mapi.h"
 
 #include <QAction>
 #include <QMenu>

@@ -1,11 +1,11 @@
 // The information page: its address, named after the running program, and
 // the hand-over to the desktop's browser through the real xdg-open.
 #include "BoardDriver.h"
-#include "Cp932.h"
 #include "InformationAddress.h"
 #include "MainWindow1.h"
 #include "Modals.h"
 #include "StandInDesktop.h"
+#include "rtl/Cp932.h"
 
 #include <gtest/gtest.h>
 

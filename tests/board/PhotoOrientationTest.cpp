@@ -4,13 +4,13 @@
 // photo as stored and shows nothing.
 #include "BoardDriver.h"
 #include "BoardSnapshot.h"
-#include "ExtCtrls.h"
-#include "Graphics.h"
-#include "Jpeg.h"
 #include "JpegFixtures.h"
 #include "MainWindow1.h"
 #include "Modals.h"
-#include "ShadowLabel.h"
+#include "vcl/ExtCtrls.h"
+#include "vcl/Graphics.h"
+#include "vcl/Jpeg.h"
+#include "vcl/ShadowLabel.h"
 
 #include <QImage>
 #include <QTemporaryDir>

@@ -6,12 +6,12 @@
 // of pictures that claim far more than their files hold holds little.
 #include "BmpFixtures.h"
 #include "BoardDriver.h"
-#include "ExtCtrls.h"
-#include "Graphics.h"
 #include "JpegFixtures.h"
 #include "MainWindow1.h"
 #include "Modals.h"
 #include "ProgressiveJpeg.h"
+#include "vcl/ExtCtrls.h"
+#include "vcl/Graphics.h"
 
 #include <QImage>
 #include <QTemporaryDir>

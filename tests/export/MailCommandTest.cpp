@@ -2,17 +2,18 @@
 // mail program takes them, the temporary file's life, and the hand-over to a
 // stand-in mail program through the real xdg-email.
 #include "BoardDriver.h"
-#include "Clock.h"
-#include "Cp932.h"
-#include "FileReplace.h"
-#include "JpegCodec.h"
 #include "MainWindow1.h"
-#include "Mapi.h"
-#include "Menus.h"
 #include "Modals.h"
-#include "PrivateFolder.h"
 #include "StandInDesktop.h"
-#include "SysUtils.h"
+#include "codecs/JpegCodec.h"
+#include "files/FileReplace.h"
+#include "files/PrivateFolder.h"
+#include "rtl/Clock.h"
+#include "rtl/Cp932.h"
+#include "rtl/SysUtils.h"
+#include "vcl/Menus.h"
+#include "win32/Mapi.h"
+#include "win32/WinUser.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -2,15 +2,15 @@
 // confirmation answered, and the written file read back.
 #include "BoardDriver.h"
 #include "BoardSnapshot.h"
-#include "Cp932.h"
-#include "ExtCtrls.h"
-#include "FileReplace.h"
-#include "Graphics.h"
-#include "Jpeg.h"
-#include "JpegCodec.h"
 #include "MainWindow1.h"
-#include "Menus.h"
 #include "Modals.h"
+#include "codecs/JpegCodec.h"
+#include "files/FileReplace.h"
+#include "rtl/Cp932.h"
+#include "vcl/ExtCtrls.h"
+#include "vcl/Graphics.h"
+#include "vcl/Jpeg.h"
+#include "vcl/Menus.h"
 
 #include <QAction>
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "BmpReader.h"
+#include "codecs/BmpReader.h"
 #include "BmpFixtures.h"
-#include "Exceptions.h"
+#include "rtl/Exceptions.h"
 
 #include <gtest/gtest.h>
 

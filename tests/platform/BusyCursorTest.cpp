@@ -1,9 +1,9 @@
 // The busy cursor while a dropped picture is read and first drawn, and the
 // pointer as it was afterwards, also when the picture cannot be read.
 #include "BoardDriver.h"
-#include "ExtCtrls.h"
 #include "MainWindow1.h"
 #include "Modals.h"
+#include "vcl/ExtCtrls.h"
 
 #include <QApplication>
 #include <QCursor>

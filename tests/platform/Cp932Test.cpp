@@ -1,6 +1,6 @@
 // Conversion of the system's code page 932 text, NEC rows included, and what
 // becomes of characters the other side lacks.
-#include "Cp932.h"
+#include "rtl/Cp932.h"
 
 #include <gtest/gtest.h>
 

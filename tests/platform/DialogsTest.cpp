@@ -1,7 +1,7 @@
 // The layer's dialogs as they stand on the desktop: the save dialog speaks
 // Japanese whatever the locale, the confirmation's buttons stand はい left of
 // いいえ whatever the desktop's custom, and each dialog belongs to the board.
-#include "Dialogs.h"
+#include "vcl/Dialogs.h"
 #include "BoardDriver.h"
 #include "MainWindow1.h"
 #include "Modals.h"

@@ -1,9 +1,9 @@
 // The application's default exception display: caption, icon, one button,
 // and a "." added where the message's last character sorts above ".".
-#include "Cp932.h"
-#include "Exceptions.h"
-#include "Forms.h"
 #include "Modals.h"
+#include "rtl/Cp932.h"
+#include "rtl/Exceptions.h"
+#include "vcl/Forms.h"
 
 #include <QMessageBox>
 #include <gtest/gtest.h>

@@ -4,11 +4,11 @@
 // than they hold), must give a picture or one of the platform's exceptions,
 // never a crash, a sanitizer report or another exception. Files past the size
 // limits are refused before they are read.
-#include "Exceptions.h"
-#include "FileBytes.h"
-#include "Graphics.h"
-#include "Jpeg.h"
-#include "PictureLimits.h"
+#include "codecs/PictureLimits.h"
+#include "files/FileBytes.h"
+#include "rtl/Exceptions.h"
+#include "vcl/Graphics.h"
+#include "vcl/Jpeg.h"
 
 #include <QImage>
 #include <QTemporaryDir>
@@ -215,7 +215,7 @@ TEST(HostilePictures, AFileLargerThanTheLimitIsRefusedWithoutBeingRead)
             std::ofstream create(path, std::ios::binary);
         }
         ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(kMaxPictureFileBytes) + 1), 0);
-        EXPECT_THROW(ReadFileBytes(path), EFileTooLarge);
+        EXPECT_THROW(ReadFileBytes(path, kMaxPictureFileBytes), EFileTooLarge);
         TBitmap bitmap;
         TJPEGImage jpeg;
         TGraphic& graphic = std::string(name).ends_with(".bmp") ? static_cast<TGraphic&>(bitmap) : jpeg;

@@ -1,9 +1,9 @@
-#include "JpegCodec.h"
+#include "codecs/JpegCodec.h"
 
-#include "Exceptions.h"
 #include "JpegFixtures.h"
-#include "PictureLimits.h"
-#include "Stretch.h"
+#include "codecs/PictureLimits.h"
+#include "codecs/Stretch.h"
+#include "rtl/Exceptions.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The mail provider's outbox at start-up: the copies older than a day go,
 // on a worker thread; the younger ones stay for their mail programs.
-#include "MailOutbox.h"
+#include "win32/MailOutbox.h"
 #include "StandInDesktop.h"
 
 #include <QDir>

@@ -3,10 +3,10 @@
 // addresses names the program, the real xdg-mime finds that entry, and the
 // stand-in records its arguments. A web browser as the handler gets nothing,
 // and the hand-over fails.
-#include "Cp932.h"
-#include "MailProvider.h"
-#include "Mapi.h"
 #include "StandInDesktop.h"
+#include "rtl/Cp932.h"
+#include "win32/MailProvider.h"
+#include "win32/Mapi.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,9 +4,9 @@
 // meanwhile the windows paint but take no input.
 #include "BoardDriver.h"
 #include "MainWindow1.h"
-#include "Mapi.h"
 #include "Modals.h"
 #include "StandInDesktop.h"
+#include "win32/Mapi.h"
 
 #include <QFile>
 #include <QTimer>

@@ -5,10 +5,10 @@
 // measured in a process of its own; real photographs with many scans still
 // load; the rules refuse exactly where their numbers say.
 #include "EmptyScansJpeg.h"
-#include "Exceptions.h"
-#include "JpegCodec.h"
 #include "JpegFixtures.h"
-#include "PictureLimits.h"
+#include "codecs/JpegCodec.h"
+#include "codecs/PictureLimits.h"
+#include "rtl/Exceptions.h"
 
 #include <QImage>
 #include <QTemporaryDir>

@@ -2,18 +2,18 @@
 // whole-row, whole-column nearest-neighbour stretch of the picture's full
 // decode, whether the picture is a bitmap or a JPEG decoded row by row.
 #include "BmpFixtures.h"
-#include "BmpReader.h"
 #include "BoardDriver.h"
-#include "Exceptions.h"
-#include "ExtCtrls.h"
-#include "Graphics.h"
-#include "Jpeg.h"
-#include "JpegCodec.h"
 #include "JpegFixtures.h"
 #include "MainWindow1.h"
 #include "Modals.h"
-#include "ShadowLabel.h"
-#include "Stretch.h"
+#include "codecs/BmpReader.h"
+#include "codecs/JpegCodec.h"
+#include "codecs/Stretch.h"
+#include "rtl/Exceptions.h"
+#include "vcl/ExtCtrls.h"
+#include "vcl/Graphics.h"
+#include "vcl/Jpeg.h"
+#include "vcl/ShadowLabel.h"
 
 #include <QImage>
 #include <QPainter>

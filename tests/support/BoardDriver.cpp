@@ -1,11 +1,11 @@
 #include "BoardDriver.h"
 
 #include "BmpFixtures.h"
-#include "Cp932.h"
-#include "Graphics.h"
-#include "JpegCodec.h"
 #include "MainWindow1.h"
 #include "Modals.h"
+#include "codecs/JpegCodec.h"
+#include "rtl/Cp932.h"
+#include "vcl/Graphics.h"
 
 #include <QApplication>
 #include <QDropEvent>

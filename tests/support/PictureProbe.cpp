@@ -6,8 +6,8 @@
 // picture, or "refused: " and the message of the platform exception raised,
 // then, on a second line, the process's resident memory in kB before the file
 // was read; exits 0. Any other failure exits non-zero.
-#include "Exceptions.h"
-#include "Graphics.h"
+#include "rtl/Exceptions.h"
+#include "vcl/Graphics.h"
 
 #include <QImage>
 

@@ -1,6 +1,6 @@
 // Runs the tests inside the application object, headless unless a display
 // has been chosen for them.
-#include "Forms.h"
+#include "vcl/Forms.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
