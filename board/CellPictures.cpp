@@ -10,19 +10,6 @@
 
 namespace {
 
-// The drop's handle belongs to the handler until it returns, on every path.
-class DropHandle {
-public:
-    explicit DropHandle(HDROP drop) : drop_(drop) {}
-    ~DropHandle() { DragFinish(drop_); }
-    DropHandle(const DropHandle&) = delete;
-    DropHandle& operator=(const DropHandle&) = delete;
-    HDROP get() const { return drop_; }
-
-private:
-    HDROP drop_;
-};
-
 bool IsPictureExtension(const std::string& ext)
 {
     return AnsiCompareText(ext, ".BMP") == 0 || AnsiCompareText(ext, ".JPG") == 0 ||
@@ -118,7 +105,8 @@ void TMainForm1::D1Click(TObject*)
 
 void TMainForm1::WMDropFiles(TMessage& Message)
 {
-    const DropHandle drop(reinterpret_cast<HDROP>(Message.WParam));
+    // The drop's handle belongs to the handler until it returns, on every path.
+    const TDropHandle drop(reinterpret_cast<HDROP>(Message.WParam));
     Message.Result = 0;
     if (DragQueryFileA(drop.get(), 0xFFFFFFFFu, nullptr, 0) == 0)
         return;

@@ -51,19 +51,6 @@ std::vector<std::string> LocalFiles(const QMimeData* mime)
     return paths;
 }
 
-// A drop waiting for delivery; released if the window goes before it arrives.
-struct PendingDrop {
-    HDROP drop;
-    explicit PendingDrop(HDROP d) : drop(d) {}
-    ~PendingDrop()
-    {
-        if (drop)
-            DragFinish(drop);
-    }
-    PendingDrop(const PendingDrop&) = delete;
-    PendingDrop& operator=(const PendingDrop&) = delete;
-};
-
 } // namespace
 
 ControlWidget::ControlWidget(TControl& control, QWidget* parent) : QWidget(parent), control_(control)
@@ -148,12 +135,12 @@ void FormWidget::dropEvent(QDropEvent* event)
     event->acceptProposedAction();
     // Delivered once the drag has ended, so that a box shown for a bad file
     // never holds the file manager's drag open.
-    auto pending = std::make_shared<PendingDrop>(NewDrop(std::move(paths)));
+    // Released if the window goes before the message arrives.
+    auto pending = std::make_shared<TDropHandle>(NewDrop(std::move(paths)));
     QTimer::singleShot(0, this, [this, pending] {
         TMessage message;
         message.Msg = WM_DROPFILES;
-        message.WParam = reinterpret_cast<WPARAM>(pending->drop);
-        pending->drop = nullptr; // the receiver releases it now
+        message.WParam = reinterpret_cast<WPARAM>(pending->release()); // the receiver's now
         Guarded([&] { form_.Dispatch(&message); });
     });
 }

@@ -60,3 +60,16 @@ void DragFinish(HDROP drop)
 {
     delete drop;
 }
+
+TDropHandle::~TDropHandle()
+{
+    if (drop_)
+        DragFinish(drop_);
+}
+
+HDROP TDropHandle::release()
+{
+    HDROP drop = drop_;
+    drop_ = nullptr;
+    return drop;
+}

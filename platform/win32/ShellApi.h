@@ -15,6 +15,23 @@ void DragAcceptFiles(HWND window, BOOL accept);
 UINT DragQueryFileA(HDROP drop, UINT index, char* buffer, UINT size);
 void DragFinish(HDROP drop);
 
+// The one owner of a drop handle: whoever holds the drop at the moment (the
+// window until it delivers the message, then the receiver) releases it with
+// DragFinish on every way out.
+class TDropHandle {
+public:
+    explicit TDropHandle(HDROP drop) : drop_(drop) {}
+    ~TDropHandle();
+    TDropHandle(const TDropHandle&) = delete;
+    TDropHandle& operator=(const TDropHandle&) = delete;
+    HDROP get() const { return drop_; }
+    // Hands the drop on to the next owner.
+    HDROP release();
+
+private:
+    HDROP drop_;
+};
+
 inline constexpr int SW_SHOW = 5;
 
 // Opens a document or address with the desktop's default program, detached
