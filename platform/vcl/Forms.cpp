@@ -9,6 +9,7 @@
 #include "vcl/ModalScope.h"
 #include "vcl/ShadowLabel.h"
 #include "vcl/Widgets.h"
+#include "win32/DesktopServices.h"
 #include "win32/MailOutbox.h"
 #include "win32/ShellApi.h"
 
@@ -205,7 +206,10 @@ void TForm::Paint(QPainter&) {}
 
 // ---------------------------------------------------------------------------
 
-TApplication::TApplication() : TComponent(nullptr) {}
+TApplication::TApplication()
+    : TComponent(nullptr), desktop_(std::make_unique<TDesktopServices>()), desktopInstalled_(*desktop_)
+{
+}
 
 TApplication::~TApplication()
 {
