@@ -46,17 +46,23 @@ inline TRect Rect(int left, int top, int right, int bottom)
 
 using UINT = unsigned int;
 using BOOL = int;
-inline constexpr BOOL TRUE = 1;
-inline constexpr BOOL FALSE = 0;
+// Win32's truth values are macros, and the JPEG library defines the very same
+// ones where they are missing, so either header may come first.
+#ifndef FALSE
+#define FALSE 0
+#endif
+#ifndef TRUE
+#define TRUE 1
+#endif
 using WPARAM = std::uintptr_t;
 using LPARAM = std::intptr_t;
 using LRESULT = std::intptr_t;
 
 // Opaque handles: a window of the platform and a drop of files.
-struct HWND__;
-using HWND = HWND__*;
-struct HDROP__;
-using HDROP = HDROP__*;
+struct TWindowHandle;
+using HWND = TWindowHandle*;
+struct TDropList;
+using HDROP = TDropList*;
 
 struct TMessage {
     UINT Msg = 0;

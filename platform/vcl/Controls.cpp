@@ -6,14 +6,11 @@
 
 TControl::TControl(TComponent* owner) : TComponent(owner) {}
 
-TControl::~TControl()
-{
-    delete widget_;
-}
+TControl::~TControl() = default;
 
-void TControl::AdoptWidget(QWidget* widget)
+void TControl::AdoptWidget(std::unique_ptr<QWidget> widget)
 {
-    widget_ = widget;
+    widget_ = std::move(widget);
 }
 
 int TControl::Left() const

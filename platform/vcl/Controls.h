@@ -35,7 +35,7 @@ public:
     // Platform side: the widget that stands for the control, and the events
     // its widget passes on. Exceptions raised by handlers are shown by the
     // application's default exception display.
-    QWidget* Widget() const { return widget_; }
+    QWidget* Widget() const { return widget_.get(); }
     virtual void Paint(QPainter& painter);
     virtual void MouseMove(TShiftState shift, int x, int y);
     virtual void DblClick();
@@ -43,11 +43,11 @@ public:
     virtual bool TakesMouse() const { return true; }
 
 protected:
-    // Made by the derived control's constructor; the control deletes it.
-    void AdoptWidget(QWidget* widget);
+    // Made by the derived control's constructor; the control owns it.
+    void AdoptWidget(std::unique_ptr<QWidget> widget);
 
 private:
-    QWidget* widget_ = nullptr;
+    std::unique_ptr<QWidget> widget_;
     TControl* parent_ = nullptr;
     bool visible_ = true;
 };

@@ -3,6 +3,7 @@
 #include "rtl/Cp932.h"
 #include "vcl/FormReader.h"
 #include "vcl/ModalScope.h"
+#include "vcl/SystemText.h"
 
 #include <QFile>
 #include <QFileDialog>
@@ -12,17 +13,12 @@
 
 namespace {
 
-QString Ui(const AnsiString& text)
-{
-    return QString::fromStdString(Cp932ToUtf8(text));
-}
-
 // "description|patterns" pairs as the toolkit's filters. The toolkit takes
 // the patterns from the last brackets, space-separated; the description is
 // shown as written.
 QStringList NameFilters(const AnsiString& filter)
 {
-    const QStringList parts = Ui(filter).split(QLatin1Char('|'));
+    const QStringList parts = ToQString(filter).split(QLatin1Char('|'));
     QStringList filters;
     for (int i = 0; i + 1 < parts.size(); i += 2) {
         QString patterns = parts[i + 1];
@@ -52,7 +48,7 @@ bool TSavePictureDialog::Execute()
     dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite |
                       QFileDialog::HideNameFilterDetails);
     dialog.setNameFilters(NameFilters(filter_));
-    dialog.setDefaultSuffix(Ui(defaultExt_));
+    dialog.setDefaultSuffix(ToQString(defaultExt_));
     if (!fileName_.empty())
         dialog.selectFile(QFile::decodeName(QByteArray::fromStdString(fileName_)));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
@@ -60,7 +56,7 @@ bool TSavePictureDialog::Execute()
     QString chosen = dialog.selectedFiles().front();
     // A name typed without an extension gets the default one, whichever way
     // the toolkit's dialog came to its answer.
-    const QString ext = Ui(defaultExt_);
+    const QString ext = ToQString(defaultExt_);
     if (!ext.isEmpty() && !QFileInfo(chosen).fileName().contains(QLatin1Char('.')))
         chosen += QLatin1Char('.') + ext;
     fileName_ = QFile::encodeName(chosen).toStdString();

@@ -20,7 +20,7 @@ QColor ToQColor(TColor c)
 
 TShape::TShape(TComponent* owner) : TControl(owner)
 {
-    AdoptWidget(new ControlWidget(*this, nullptr));
+    AdoptWidget(std::make_unique<ControlWidget>(*this, nullptr));
     SetBounds(0, 0, 65, 65);
 }
 
@@ -68,7 +68,7 @@ struct TImage::Renditions {
 TImage::TImage(TComponent* owner)
     : TControl(owner), picture_(std::make_unique<TPicture>()), renditions_(std::make_unique<Renditions>())
 {
-    AdoptWidget(new ControlWidget(*this, nullptr));
+    AdoptWidget(std::make_unique<ControlWidget>(*this, nullptr));
     SetBounds(0, 0, 105, 105);
     picture_->SetOnChange([this] { PictureChanged(); });
     // A picture just loaded is drawn before the load returns, so that its

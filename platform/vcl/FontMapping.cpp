@@ -1,13 +1,13 @@
 #include "vcl/FontMapping.h"
 
-#include "rtl/Cp932.h"
+#include "vcl/SystemText.h"
 
 #include <QStringList>
 #include <algorithm>
 
 QFont ToQFont(const TFont& font)
 {
-    QFont result(QString::fromStdString(Cp932ToUtf8(font.Name())));
+    QFont result(ToQString(font.Name()));
     // A negative height is the em height; a positive one the cell height,
     // of which the em is close to seven eighths in Japanese Gothic faces.
     const int h = font.Height();

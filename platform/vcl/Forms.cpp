@@ -8,6 +8,7 @@
 #include "vcl/Menus.h"
 #include "vcl/ModalScope.h"
 #include "vcl/ShadowLabel.h"
+#include "vcl/SystemText.h"
 #include "vcl/Widgets.h"
 #include "win32/DesktopServices.h"
 #include "win32/MailOutbox.h"
@@ -27,11 +28,6 @@
 TApplication* Application = new TApplication();
 
 namespace {
-
-QString ToQString(const AnsiString& text)
-{
-    return QString::fromStdString(Cp932ToUtf8(text));
-}
 
 // On a Wayland session the window system decides where windows go and
 // whether they stay on top, so where XWayland is at hand the program runs
@@ -71,8 +67,7 @@ std::unique_ptr<TComponent> CreateComponentOfClass(const std::string& className,
 
 TForm::TForm(TComponent* owner) : TControl(owner), font_(std::make_unique<TFont>())
 {
-    auto* widget = new FormWidget(*this);
-    AdoptWidget(widget);
+    AdoptWidget(std::make_unique<FormWidget>(*this));
 }
 
 TForm::~TForm()

@@ -1,8 +1,8 @@
 #include "vcl/Menus.h"
 
-#include "rtl/Cp932.h"
 #include "vcl/FormReader.h"
 #include "vcl/Guard.h"
+#include "vcl/SystemText.h"
 
 #include <QAction>
 #include <QKeySequence>
@@ -10,11 +10,6 @@
 #include <QWidget>
 
 namespace {
-
-QString ToQString(const AnsiString& text)
-{
-    return QString::fromStdString(Cp932ToUtf8(text));
-}
 
 // The key of a virtual-key code, for the keys a shortcut may name.
 int KeyOfVirtualKey(unsigned vk)
@@ -76,9 +71,9 @@ QKeySequence KeySequenceOf(TShortCut shortCut)
 
 } // namespace
 
-TMenuItem::TMenuItem(TComponent* owner) : TComponent(owner), action_(new QAction())
+TMenuItem::TMenuItem(TComponent* owner) : TComponent(owner), action_(std::make_unique<QAction>())
 {
-    QObject::connect(action_, &QAction::triggered, [this] {
+    QObject::connect(action_.get(), &QAction::triggered, [this] {
         // A check mark changes only when the program sets it.
         Refresh();
         Guarded([this] { Click(); });
@@ -87,8 +82,9 @@ TMenuItem::TMenuItem(TComponent* owner) : TComponent(owner), action_(new QAction
 
 TMenuItem::~TMenuItem()
 {
-    delete action_;
-    delete submenu_;
+    // The item's action goes before the submenu it opens.
+    action_.reset();
+    submenu_.reset();
 }
 
 void TMenuItem::SetCaption(const AnsiString& caption)
@@ -113,8 +109,8 @@ void TMenuItem::Add(TMenuItem* item)
 {
     items_.push_back(item);
     if (!submenu_) {
-        submenu_ = new QMenu();
-        action_->setMenu(submenu_);
+        submenu_ = std::make_unique<QMenu>();
+        action_->setMenu(submenu_.get());
     }
     submenu_->addAction(item->Action());
 }
@@ -166,7 +162,7 @@ bool TMenuItem::SetParentComponent(TComponent* parent)
 void TMenuItem::AddShortcutsTo(QWidget* window)
 {
     if (shortCut_ != 0)
-        window->addAction(action_);
+        window->addAction(action_.get());
     for (TMenuItem* item : items_)
         item->AddShortcutsTo(window);
 }

@@ -38,15 +38,15 @@ public:
     bool SetParentComponent(TComponent* parent) override;
 
     // Platform side.
-    QAction* Action() const { return action_; }
-    QMenu* Submenu() const { return submenu_; }
+    QAction* Action() const { return action_.get(); }
+    QMenu* Submenu() const { return submenu_.get(); }
     // Makes the shortcuts of this item and its submenu work in the window.
     void AddShortcutsTo(QWidget* window);
 
 private:
     void Refresh();
-    QAction* action_;
-    QMenu* submenu_ = nullptr;
+    std::unique_ptr<QAction> action_;
+    std::unique_ptr<QMenu> submenu_;
     AnsiString caption_;
     TShortCut shortCut_ = 0;
     bool checked_ = false;

@@ -1,8 +1,8 @@
 #include "vcl/ShadowLabel.h"
 
-#include "rtl/Cp932.h"
 #include "vcl/FontMapping.h"
 #include "vcl/FormReader.h"
+#include "vcl/SystemText.h"
 #include "vcl/Widgets.h"
 
 #include <QFontMetrics>
@@ -36,7 +36,7 @@ TShadowLabel::TShadowLabel(TComponent* owner)
     : TControl(owner), font_(std::make_unique<TFont>()), shadow_(std::make_unique<TShadow>()),
       highlight_(std::make_unique<TShadow>())
 {
-    AdoptWidget(new ControlWidget(*this, nullptr));
+    AdoptWidget(std::make_unique<ControlWidget>(*this, nullptr));
     shadow_->Visible = true;
     highlight_->Color = clWhite;
     highlight_->OffsetLeft = -1;
@@ -87,7 +87,7 @@ void TShadowLabel::Changed()
         return;
     if (autoSize_) {
         const QFontMetrics metrics(ToQFont(*font_));
-        const QString text = QString::fromStdString(Cp932ToUtf8(caption_));
+        const QString text = ToQString(caption_);
         SetBounds(Left(), Top(), metrics.horizontalAdvance(text), metrics.height());
     }
     Invalidate();
@@ -100,7 +100,7 @@ void TShadowLabel::Paint(QPainter& painter)
     if (!transparent_)
         painter.fillRect(box, ToQColor(color_));
     painter.setFont(ToQFont(*font_));
-    const QString text = QString::fromStdString(Cp932ToUtf8(caption_));
+    const QString text = ToQString(caption_);
     const auto drawAt = [&](int dx, int dy, TColor color) {
         painter.setPen(ToQColor(color));
         painter.drawText(box.translated(dx, dy), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <set>
 
-struct HDROP__ {
+struct TDropList {
     std::vector<std::string> paths;
 };
 
@@ -26,7 +26,7 @@ bool AcceptsFileDrops(HWND window)
 
 HDROP NewDrop(std::vector<std::string> paths)
 {
-    return new HDROP__{std::move(paths)};
+    return new TDropList{std::move(paths)};
 }
 
 void DragAcceptFiles(HWND window, BOOL accept)

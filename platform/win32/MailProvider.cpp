@@ -13,6 +13,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QWidget>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -67,6 +68,26 @@ private:
     std::vector<QPointer<QWidget>> disabled_;
 };
 
+// An outbox folder of one hand-over: removed with its copy on every way out,
+// unless the mail program has been handed the copy.
+class OutboxEntry {
+public:
+    OutboxEntry() : path_(NewOutboxEntry()) {}
+    ~OutboxEntry()
+    {
+        if (!kept_ && !path_.isEmpty())
+            QDir(path_).removeRecursively();
+    }
+    OutboxEntry(const OutboxEntry&) = delete;
+    OutboxEntry& operator=(const OutboxEntry&) = delete;
+    const QString& Path() const { return path_; }
+    void Keep() { kept_ = true; }
+
+private:
+    QString path_;
+    bool kept_ = false;
+};
+
 } // namespace
 
 bool MailProviderPresent()
@@ -85,28 +106,23 @@ unsigned HandOverToMailProgram(const std::string& subjectUtf8, const std::string
         return MAPI_E_FAILURE;
 
     const QString source = QFile::decodeName(QByteArray::fromStdString(attachmentPath));
-    const QString entry = NewOutboxEntry();
-    if (entry.isEmpty())
+    OutboxEntry entry;
+    if (entry.Path().isEmpty())
         return MAPI_E_ATTACHMENT_OPEN_FAILURE;
-    const QString copy = entry + QLatin1Char('/') + QFileInfo(source).fileName();
-    if (!QFile::copy(source, copy)) {
-        QDir(entry).removeRecursively();
+    const QString copy = entry.Path() + QLatin1Char('/') + QFileInfo(source).fileName();
+    if (!QFile::copy(source, copy))
         return MAPI_E_ATTACHMENT_OPEN_FAILURE;
-    }
 
     const TComposeCommand command = ComposeCommand(mailProgram, QString::fromStdString(subjectUtf8), copy);
-    auto* process = new QProcess();
+    auto process = std::make_unique<QProcess>();
     // The mail program may outlive this program: it gets no pipe to write
     // into that would close under it.
     process->setStandardInputFile(QProcess::nullDevice());
     process->setStandardOutputFile(QProcess::nullDevice());
     process->setStandardErrorFile(QProcess::nullDevice());
     process->start(command.program, command.arguments);
-    if (!process->waitForStarted(5000)) {
-        delete process;
-        QDir(entry).removeRecursively();
+    if (!process->waitForStarted(5000))
         return MAPI_E_FAILURE;
-    }
     {
         const InputBlock block;
         QElapsedTimer clock;
@@ -117,15 +133,15 @@ unsigned HandOverToMailProgram(const std::string& subjectUtf8, const std::string
         }
     }
     if (process->state() != QProcess::NotRunning) {
-        // Still running: the compose window is up. It goes on by itself.
-        QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+        // Still running: the compose window is up. It goes on by itself and
+        // is deleted once it has finished.
+        QProcess* running = process.release();
+        QObject::connect(running, &QProcess::finished, running, &QObject::deleteLater);
+        entry.Keep();
         return SUCCESS_SUCCESS;
     }
-    const bool ok = process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0;
-    delete process;
-    if (!ok) {
-        QDir(entry).removeRecursively();
+    if (process->exitStatus() != QProcess::NormalExit || process->exitCode() != 0)
         return MAPI_E_FAILURE;
-    }
+    entry.Keep();
     return SUCCESS_SUCCESS;
 }
