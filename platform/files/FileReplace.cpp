@@ -2,6 +2,7 @@
 
 #include "files/FileDescriptor.h"
 #include "rtl/Exceptions.h"
+#include "rtl/SystemServices.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -14,22 +15,17 @@
 
 namespace {
 
-FileFault armed = FileFault::None;
-
-// True once for the step a test armed.
-bool Faulted(FileFault step)
+// True when the system services have this step fail.
+bool Faulted(TFileStep step)
 {
-    if (armed != step)
-        return false;
-    armed = FileFault::None;
-    return true;
+    return SystemServices().FileStepFails(step);
 }
 
-// Closes the file, as the fault seam allows.
+// Closes the file, unless the system services have closing fail.
 bool Closed(FileDescriptor& file)
 {
     const bool closed = file.SyncAndClose();
-    return !Faulted(FileFault::Close) && closed;
+    return !Faulted(TFileStep::Close) && closed;
 }
 
 // Removes a new file again unless it was put in place.
@@ -82,7 +78,7 @@ bool WriteAllAt(int fd, const unsigned char* data, size_t size, off_t offset)
 {
     size_t done = 0;
     while (done < size) {
-        if (Faulted(FileFault::Write)) {
+        if (Faulted(TFileStep::Write)) {
             errno = ENOSPC;
             return false;
         }
@@ -103,7 +99,7 @@ bool WriteAllAt(int fd, const unsigned char* data, size_t size, off_t offset)
 // them); false when the disk or the user's quota has no room for them.
 bool Reserve(int fd, off_t size)
 {
-    if (Faulted(FileFault::Reserve)) {
+    if (Faulted(TFileStep::Reserve)) {
         errno = ENOSPC;
         return false;
     }
@@ -179,11 +175,6 @@ mode_t NewFileMode()
 
 } // namespace
 
-void ArmFileFault(FileFault step)
-{
-    armed = step;
-}
-
 bool PathWritable(const std::string& path)
 {
     struct stat st {};
@@ -209,7 +200,7 @@ void ReplaceFileContents(const std::string& path, const std::vector<unsigned cha
     if (folderWritable && !(existed && old.st_nlink > 1)) {
         // Beside the target, then renamed over it in one step.
         std::string pattern = SideFileTemplate(folder, NameOf(target));
-        const int fd = Faulted(FileFault::Create) ? -1 : ::mkostemp(pattern.data(), O_CLOEXEC);
+        const int fd = Faulted(TFileStep::Create) ? -1 : ::mkostemp(pattern.data(), O_CLOEXEC);
         if (fd < 0)
             throw EFCreateError(path);
         FileDescriptor file(fd);
@@ -221,7 +212,7 @@ void ReplaceFileContents(const std::string& path, const std::vector<unsigned cha
             (void)!::fchown(fd, old.st_uid, old.st_gid);
         if (!WriteAllAt(fd, bytes.data(), bytes.size(), 0) || !Closed(file))
             throw EWriteError(path);
-        if (Faulted(FileFault::Rename) || ::rename(fresh.path().c_str(), target.c_str()) != 0)
+        if (Faulted(TFileStep::Rename) || ::rename(fresh.path().c_str(), target.c_str()) != 0)
             throw EFCreateError(path);
         fresh.Keep();
         return;
@@ -235,7 +226,7 @@ void ReplaceFileContents(const std::string& path, const std::vector<unsigned cha
     // reserving does not see): the file is then cut back to its old length.
     // Only then are the old bytes overwritten, in blocks the file already
     // has, and the file cut to its new length.
-    const int fd = Faulted(FileFault::Create) ? -1 : ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+    const int fd = Faulted(TFileStep::Create) ? -1 : ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
     if (fd < 0)
         throw EFCreateError(path);
     FileDescriptor file(fd);

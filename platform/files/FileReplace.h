@@ -24,8 +24,3 @@ void ReplaceFileContents(const std::string& path, const std::vector<unsigned cha
 // Write permission as the user expects it: a file or folder whose mode grants
 // nobody write access counts as write-protected, even for the superuser.
 bool PathWritable(const std::string& path);
-
-// A seam for tests: makes the next file replacement fail at one step, the way
-// a full disk would where the step is Reserve or Write.
-enum class FileFault { None, Create, Reserve, Write, Rename, Close };
-void ArmFileFault(FileFault step);

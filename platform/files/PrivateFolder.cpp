@@ -2,37 +2,14 @@
 
 #include "files/FileReplace.h"
 #include "rtl/Exceptions.h"
+#include "rtl/SystemServices.h"
 
 #include <cstdlib>
-#include <sys/stat.h>
 #include <unistd.h>
-
-namespace {
-
-std::string& TestParent()
-{
-    static std::string parent;
-    return parent;
-}
-
-std::string Parent()
-{
-    if (!TestParent().empty())
-        return TestParent();
-    for (const char* name : {"XDG_RUNTIME_DIR", "TMPDIR"}) {
-        const char* value = std::getenv(name);
-        struct stat st {};
-        if (value && *value == '/' && ::stat(value, &st) == 0 && S_ISDIR(st.st_mode))
-            return value;
-    }
-    return "/tmp";
-}
-
-} // namespace
 
 TPrivateFolder::TPrivateFolder()
 {
-    const std::string parent = Parent();
+    const std::string parent = SystemServices().PrivateFolderParent();
     std::string pattern = parent + "/mosaica-XXXXXX";
     if (!PathWritable(parent))
         throw EFCreateError(pattern);
@@ -46,9 +23,4 @@ TPrivateFolder::TPrivateFolder()
 TPrivateFolder::~TPrivateFolder()
 {
     ::rmdir(path_.c_str());
-}
-
-void TPrivateFolder::SetParentForTests(const std::string& parent)
-{
-    TestParent() = parent;
 }

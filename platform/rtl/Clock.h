@@ -1,8 +1,7 @@
 #pragma once
 
 #include <ctime>
-#include <functional>
 
-// The current time, as libc's time() gives it; tests may set the clock.
+// The current time, as the system services give it: libc's time() on the
+// desktop.
 std::time_t CurrentTime();
-void SetClockForTests(std::function<std::time_t()> clock);

@@ -10,6 +10,7 @@
 #include "vcl/ShadowLabel.h"
 #include "vcl/SystemText.h"
 #include "vcl/Widgets.h"
+#include "win32/DesktopServices.h"
 #include "win32/MailOutbox.h"
 #include "win32/ShellApi.h"
 
@@ -200,7 +201,10 @@ void TForm::Paint(QPainter&) {}
 
 // ---------------------------------------------------------------------------
 
-TApplication::TApplication() : TComponent(nullptr) {}
+TApplication::TApplication()
+    : TComponent(nullptr), desktop_(std::make_unique<TDesktopServices>()), desktopInstalled_(*desktop_)
+{
+}
 
 TApplication::~TApplication()
 {

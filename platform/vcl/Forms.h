@@ -1,6 +1,7 @@
 #pragma once
 
 #include "rtl/Exceptions.h"
+#include "rtl/SystemServices.h"
 #include "vcl/Controls.h"
 #include "vcl/FormReader.h"
 #include "vcl/Graphics.h"
@@ -11,6 +12,7 @@
 
 class QApplication;
 class QTranslator;
+class TDesktopServices;
 class TPopupMenu;
 
 enum TFormBorderStyle { bsSizeable, bsSingle, bsDialog, bsToolWindow, bsSizeToolWin, bsNone };
@@ -70,7 +72,8 @@ private:
 };
 
 // The application: its title, its forms, the message loop and the default
-// exception display.
+// exception display. From its making on, the desktop's system services are
+// installed (see SystemServices.h).
 class TApplication : public TComponent {
 public:
     TApplication();
@@ -115,6 +118,8 @@ public:
 
 private:
     void AddForm(std::unique_ptr<TForm> form);
+    std::unique_ptr<TDesktopServices> desktop_;
+    TSystemServicesScope desktopInstalled_;
     std::unique_ptr<QApplication> qapp_;
     std::unique_ptr<QTranslator> translator_;
     AnsiString title_;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 
 // Simple MAPI: the records of a message and MAPISendMail, with the field order
 // of the published interface. Texts are the system's code page 932.
@@ -55,18 +54,12 @@ inline constexpr ULONG MAPI_E_FAILURE = 2;
 inline constexpr ULONG MAPI_E_ATTACHMENT_NOT_FOUND = 11;
 inline constexpr ULONG MAPI_E_ATTACHMENT_OPEN_FAILURE = 12;
 
-// Hands a message to the desktop's default mail program, which opens its
-// compose window with it. Simple MAPI counts as present when the desktop has
-// a default program for mailto addresses that can take a file (not a web
-// browser) and xdg-utils can be run; that is decided at the first call and
-// holds until the program ends. Where it is absent nothing is done and
-// MAPI_E_USER_ABORT is returned. 0 means handed over.
+// Hands a message, through the system services, to the desktop's default
+// mail program, which opens its compose window with it. Simple MAPI counts as
+// present when the desktop has a default program for mailto addresses that
+// can take a file (not a web browser) and xdg-utils can be run; that is
+// decided at the first call and holds until the program ends. Where it is
+// absent nothing is done and MAPI_E_USER_ABORT is returned. 0 means handed
+// over.
 ULONG MAPISendMail(LHANDLE lhSession, ULONG_PTR ulUIParam, MapiMessage* lpMessage, FLAGS flFlags,
                    ULONG ulReserved);
-
-// A seam for tests: while set, MAPISendMail passes its arguments here instead
-// of to the provider.
-using TMapiSendMail = std::function<ULONG(LHANDLE, ULONG_PTR, MapiMessage*, FLAGS, ULONG)>;
-void SetMapiSendMailForTests(TMapiSendMail sendMail);
-// Forgets the decision on Simple MAPI's presence, as a new start would.
-void ResetMapiLoaderForTests();

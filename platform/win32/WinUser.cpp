@@ -1,18 +1,8 @@
 #include "win32/WinUser.h"
 
-#include <QApplication>
-
-namespace {
-int beeps = 0;
-} // namespace
+#include "rtl/SystemServices.h"
 
 void MessageBeep(unsigned)
 {
-    ++beeps;
-    QApplication::beep();
-}
-
-int MessageBeepCount()
-{
-    return beeps;
+    SystemServices().Beep();
 }

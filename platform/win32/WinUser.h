@@ -1,6 +1,4 @@
 #pragma once
 
-// The desktop's default beep.
+// The default beep, as the system services sound it: the desktop's own.
 void MessageBeep(unsigned type);
-// How many beeps have sounded since the program started, for tests.
-int MessageBeepCount();

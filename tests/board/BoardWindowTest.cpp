@@ -6,6 +6,7 @@
 #include "MainWindow1.h"
 #include "Modals.h"
 #include "ProgressiveJpeg.h"
+#include "TestServices.h"
 #include "rtl/Cp932.h"
 #include "vcl/Dialogs.h"
 #include "vcl/ExtCtrls.h"
@@ -216,7 +217,8 @@ TEST_F(BoardWindowTest, EveryShortcutRunsItsItemWithoutOpeningTheMenu)
         {&TMainForm1::D1, Qt::Key_Delete, Qt::NoModifier},
     };
     // The commands run for real; the mail goes nowhere.
-    SetMapiSendMailForTests([](LHANDLE, ULONG_PTR, MapiMessage*, FLAGS, ULONG) { return SUCCESS_SUCCESS; });
+    TTestServices services;
+    services.SetSendMail([](LHANDLE, ULONG_PTR, MapiMessage*, FLAGS, ULONG) { return SUCCESS_SUCCESS; });
     for (const Row& row : rows) {
         TMenuItem* item = board.Form().*row.item;
         SCOPED_TRACE(Cp932ToUtf8(item->Caption()));
@@ -224,7 +226,6 @@ TEST_F(BoardWindowTest, EveryShortcutRunsItsItemWithoutOpeningTheMenu)
         board.Key(row.key, row.modifiers);
         EXPECT_EQ(spy.count(), 1);
     }
-    SetMapiSendMailForTests(nullptr);
     EXPECT_TRUE(modals.Popups().empty());
 }
 

@@ -5,15 +5,12 @@
 #include "MainWindow1.h"
 #include "Modals.h"
 #include "StandInDesktop.h"
+#include "TestServices.h"
 #include "codecs/JpegCodec.h"
-#include "files/FileReplace.h"
-#include "files/PrivateFolder.h"
-#include "rtl/Clock.h"
 #include "rtl/Cp932.h"
 #include "rtl/SysUtils.h"
 #include "vcl/Menus.h"
 #include "win32/Mapi.h"
-#include "win32/WinUser.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -62,14 +59,7 @@ std::string Stamp(std::time_t t)
 
 class MailCommandTest : public ::testing::Test {
 protected:
-    void SetUp() override { TPrivateFolder::SetParentForTests(scratch.path().toStdString()); }
-    void TearDown() override
-    {
-        SetMapiSendMailForTests(nullptr);
-        SetClockForTests(nullptr);
-        TPrivateFolder::SetParentForTests("");
-        ResetMapiLoaderForTests();
-    }
+    void SetUp() override { services.SetPrivateFolderParent(scratch.path().toStdString()); }
     void Mail()
     {
         board.Form().M1->Action()->trigger();
@@ -78,7 +68,7 @@ protected:
     // Answers every hand-over with this result, recording the call.
     void HandOverWith(ULONG result)
     {
-        SetMapiSendMailForTests([this, result](LHANDLE s, ULONG_PTR p, MapiMessage* m, FLAGS f, ULONG r) {
+        services.SetSendMail([this, result](LHANDLE s, ULONG_PTR p, MapiMessage* m, FLAGS f, ULONG r) {
             SeenCall c;
             c.session = s, c.parent = p, c.flags = f, c.reserved = r;
             c.message = *m;
@@ -102,6 +92,7 @@ protected:
         return QDir(scratch.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
     }
 
+    TTestServices services;
     QTemporaryDir scratch;
     std::vector<SeenCall> calls;
     std::function<void()> onCall;
@@ -112,7 +103,7 @@ protected:
 TEST_F(MailCommandTest, HandsOverTheRecordsAndRemovesItsFile)
 {
     HandOverWith(SUCCESS_SUCCESS);
-    const int beeps = MessageBeepCount();
+    const int beeps = services.Beeps();
     Mail();
     ASSERT_EQ(calls.size(), 1u);
     const SeenCall& c = calls.front();
@@ -156,7 +147,7 @@ TEST_F(MailCommandTest, HandsOverTheRecordsAndRemovesItsFile)
 
     EXPECT_FALSE(fs::exists(c.path));
     EXPECT_TRUE(ScratchEmpty()) << "the command's folder must go with its file";
-    EXPECT_EQ(MessageBeepCount(), beeps);
+    EXPECT_EQ(services.Beeps(), beeps);
     EXPECT_TRUE(modals.Boxes().empty());
 }
 
@@ -172,9 +163,9 @@ TEST_F(MailCommandTest, AnyOtherResultBeepsAndNoticesBeforeTheFileGoes)
             fileDuringNotice = !calls.empty() && fs::exists(calls.front().path);
             qobject_cast<QMessageBox*>(w)->buttons().front()->click();
         });
-        const int beeps = MessageBeepCount();
+        const int beeps = services.Beeps();
         Mail();
-        EXPECT_EQ(MessageBeepCount(), beeps + 1);
+        EXPECT_EQ(services.Beeps(), beeps + 1);
         ASSERT_EQ(modals.Boxes().size(), 1u);
         const SeenBox& box = modals.Boxes().front();
         EXPECT_EQ(box.text, QString::fromUtf8(kNotice));
@@ -192,7 +183,7 @@ TEST_F(MailCommandTest, TheStartingMinuteNamesTheFileThroughout)
 {
     const std::time_t start = 1'700'000'000 - (1'700'000'000 % 60) + 59; // hh:mm:59
     std::time_t clock = start;
-    SetClockForTests([&] { return clock; });
+    services.SetClock([&] { return clock; });
     HandOverWith(SUCCESS_SUCCESS);
     onCall = [&] { clock = start + 1; };
     Mail();
@@ -211,12 +202,12 @@ TEST_F(MailCommandTest, ATemporaryLocationThatCannotBeWrittenStopsTheCommand)
     for (const std::string& parent : {locked, scratch.filePath("missing").toStdString()}) {
         SCOPED_TRACE(parent);
         modals.Clear();
-        TPrivateFolder::SetParentForTests(parent);
+        services.SetPrivateFolderParent(parent);
         HandOverWith(SUCCESS_SUCCESS);
-        const int beeps = MessageBeepCount();
+        const int beeps = services.Beeps();
         Mail();
         EXPECT_TRUE(calls.empty());
-        EXPECT_EQ(MessageBeepCount(), beeps);
+        EXPECT_EQ(services.Beeps(), beeps);
         ASSERT_EQ(modals.Boxes().size(), 1u);
         const std::string text = modals.Boxes().front().text.toStdString();
         EXPECT_EQ(text.rfind("ファイル " + parent + "/mosaica-", 0), 0u) << text;
@@ -232,26 +223,26 @@ TEST_F(MailCommandTest, ATemporaryLocationThatCannotBeWrittenStopsTheCommand)
 TEST_F(MailCommandTest, AFailingWriteStopsTheCommandAndLeavesNothing)
 {
     struct Row {
-        FileFault fault;
+        TFileStep fault;
         const char* ending;
     };
     const Row rows[] = {
-        {FileFault::Create, " を作成できません."},
-        {FileFault::Write, " に書き込めません."},
-        {FileFault::Rename, " を作成できません."},
-        {FileFault::Close, " に書き込めません."},
+        {TFileStep::Create, " を作成できません."},
+        {TFileStep::Write, " に書き込めません."},
+        {TFileStep::Rename, " を作成できません."},
+        {TFileStep::Close, " に書き込めません."},
     };
     HandOverWith(SUCCESS_SUCCESS);
     const QImage before = board.Snapshot();
     for (const Row& row : rows) {
         SCOPED_TRACE(static_cast<int>(row.fault));
         modals.Clear();
-        const int beeps = MessageBeepCount();
-        ArmFileFault(row.fault);
+        const int beeps = services.Beeps();
+        services.ArmFileFault(row.fault);
         Mail();
-        ArmFileFault(FileFault::None);
+        services.ArmFileFault(std::nullopt);
         EXPECT_TRUE(calls.empty()) << "no hand-over";
-        EXPECT_EQ(MessageBeepCount(), beeps);
+        EXPECT_EQ(services.Beeps(), beeps);
         ASSERT_EQ(modals.Boxes().size(), 1u);
         const std::string text = modals.Boxes().front().text.toStdString();
         EXPECT_EQ(text.rfind("ファイル " + scratch.path().toStdString() + "/mosaica-", 0), 0u) << text;
@@ -273,7 +264,7 @@ protected:
 TEST_F(MailHandOverTest, TheMailProgramGetsTheSubjectAndABoardThatOutlivesTheCommand)
 {
     RegisterMailer();
-    const int beeps = MessageBeepCount();
+    const int beeps = services.Beeps();
     const std::string stamp = Stamp(std::time(nullptr));
     Mail();
     const QUrl mailto(desktop.WaitForAddress("mailto"));
@@ -289,26 +280,25 @@ TEST_F(MailHandOverTest, TheMailProgramGetsTheSubjectAndABoardThatOutlivesTheCom
     ASSERT_FALSE(bytes.empty()) << "the attachment must outlive the command";
     EXPECT_EQ(DecodeJpeg(bytes.data(), bytes.size()).size(), QSize(480, 360));
     EXPECT_TRUE(file.startsWith(desktop.Path("cache")));
-    EXPECT_EQ(MessageBeepCount(), beeps);
+    EXPECT_EQ(services.Beeps(), beeps);
     EXPECT_TRUE(modals.Boxes().empty());
     EXPECT_TRUE(ScratchEmpty());
 }
 
 TEST_F(MailHandOverTest, WithoutAMailProgramTheNoticeStaysForTheWholeRun)
 {
-    ResetMapiLoaderForTests();
-    const int beeps = MessageBeepCount();
+    const int beeps = services.Beeps();
     Mail();
     ASSERT_EQ(modals.Boxes().size(), 1u);
     EXPECT_EQ(modals.Boxes().front().text, QString::fromUtf8(kNotice));
-    EXPECT_EQ(MessageBeepCount(), beeps + 1);
+    EXPECT_EQ(services.Beeps(), beeps + 1);
     EXPECT_TRUE(ScratchEmpty());
 
     // A mail program registered later does not help until the next start.
     RegisterMailer();
     Mail();
     EXPECT_EQ(modals.Boxes().size(), 2u);
-    EXPECT_EQ(MessageBeepCount(), beeps + 2);
+    EXPECT_EQ(services.Beeps(), beeps + 2);
     EXPECT_FALSE(QFile::exists(desktop.Recorded("mailto")));
 }
 

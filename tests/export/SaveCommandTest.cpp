@@ -4,8 +4,8 @@
 #include "BoardSnapshot.h"
 #include "MainWindow1.h"
 #include "Modals.h"
+#include "TestServices.h"
 #include "codecs/JpegCodec.h"
-#include "files/FileReplace.h"
 #include "rtl/Cp932.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/Graphics.h"
@@ -215,6 +215,7 @@ TEST_F(SaveCommandTest, AnExistingFileIsReplacedOnlyOnYes)
 
 TEST_F(SaveCommandTest, FailingDestinationsSayWhyAndKeepTheOldFile)
 {
+    TTestServices services;
     fs::create_directories(PathOf("locked"));
     fs::create_directories(PathOf("open"));
     WriteBytes(PathOf("readonly.jpg"), {'o', 'l', 'd'});
@@ -228,24 +229,24 @@ TEST_F(SaveCommandTest, FailingDestinationsSayWhyAndKeepTheOldFile)
     struct Row {
         std::string folder;
         std::string name;
-        FileFault fault;
+        std::optional<TFileStep> fault;
         const char* message; // %s is the path
         bool existed;
     };
     const Row rows[] = {
-        {"missing", "board.jpg", FileFault::None, "ファイル %s を作成できません.", false},
-        {"locked", "board.jpg", FileFault::None, "ファイル %s を作成できません.", false},
-        {"", "readonly.jpg", FileFault::None, "ファイル %s を作成できません.", true},
-        {"open", "full.jpg", FileFault::Write, "ファイル %s に書き込めません.", true},
-        {"open", "new.jpg", FileFault::Write, "ファイル %s に書き込めません.", false},
-        {"open", "full.jpg", FileFault::Create, "ファイル %s を作成できません.", true},
-        {"open", "full.jpg", FileFault::Rename, "ファイル %s を作成できません.", true},
-        {"open", "full.jpg", FileFault::Close, "ファイル %s に書き込めません.", true},
-        {"locked", "inplace.jpg", FileFault::Create, "ファイル %s を作成できません.", true},
-        {"locked", "inplace.jpg", FileFault::Reserve, "ファイル %s に書き込めません.", true},
-        {"locked", "inplace.jpg", FileFault::Write, "ファイル %s に書き込めません.", true},
-        {"open", "linked.jpg", FileFault::Reserve, "ファイル %s に書き込めません.", true},
-        {"open", "linked.jpg", FileFault::Write, "ファイル %s に書き込めません.", true},
+        {"missing", "board.jpg", std::nullopt, "ファイル %s を作成できません.", false},
+        {"locked", "board.jpg", std::nullopt, "ファイル %s を作成できません.", false},
+        {"", "readonly.jpg", std::nullopt, "ファイル %s を作成できません.", true},
+        {"open", "full.jpg", TFileStep::Write, "ファイル %s に書き込めません.", true},
+        {"open", "new.jpg", TFileStep::Write, "ファイル %s に書き込めません.", false},
+        {"open", "full.jpg", TFileStep::Create, "ファイル %s を作成できません.", true},
+        {"open", "full.jpg", TFileStep::Rename, "ファイル %s を作成できません.", true},
+        {"open", "full.jpg", TFileStep::Close, "ファイル %s に書き込めません.", true},
+        {"locked", "inplace.jpg", TFileStep::Create, "ファイル %s を作成できません.", true},
+        {"locked", "inplace.jpg", TFileStep::Reserve, "ファイル %s に書き込めません.", true},
+        {"locked", "inplace.jpg", TFileStep::Write, "ファイル %s に書き込めません.", true},
+        {"open", "linked.jpg", TFileStep::Reserve, "ファイル %s に書き込めません.", true},
+        {"open", "linked.jpg", TFileStep::Write, "ファイル %s に書き込めません.", true},
     };
     const QImage boardBefore = board.Snapshot();
     for (const Row& row : rows) {
@@ -259,9 +260,9 @@ TEST_F(SaveCommandTest, FailingDestinationsSayWhyAndKeepTheOldFile)
         modals.Answer(answer::TypeFileName(QString::fromStdString(folder), QString::fromStdString(row.name)));
         if (row.existed)
             modals.Answer(answer::Click(kYes));
-        ArmFileFault(row.fault);
+        services.ArmFileFault(row.fault);
         Save();
-        ArmFileFault(FileFault::None);
+        services.ArmFileFault(std::nullopt);
         ASSERT_FALSE(modals.Boxes().empty());
         const SeenBox& error = modals.Boxes().back();
         std::string expected = row.message;

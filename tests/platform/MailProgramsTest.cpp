@@ -4,6 +4,7 @@
 // stand-in records its arguments. A web browser as the handler gets nothing,
 // and the hand-over fails.
 #include "StandInDesktop.h"
+#include "TestServices.h"
 #include "rtl/Cp932.h"
 #include "win32/MailProvider.h"
 #include "win32/Mapi.h"
@@ -33,10 +34,8 @@ protected:
         const char* path = std::getenv("PATH");
         desktop.Environment().Set("PATH", desktop.Path("bin") + ":" + QString::fromUtf8(path ? path : ""));
         desktop.Environment().Set("XDG_CACHE_HOME", desktop.Path(kCache));
-        ResetMapiLoaderForTests();
         StandInDesktop::Write(desktop.Path(kAttachment), "jpeg");
     }
-    void TearDown() override { ResetMapiLoaderForTests(); }
 
     ULONG Send()
     {
@@ -57,6 +56,8 @@ protected:
     }
 
     StandInDesktop desktop;
+    // As at a new start: Simple MAPI's presence is decided at the first Send.
+    TTestServices services;
 };
 
 struct Row {
@@ -113,7 +114,7 @@ TEST_F(MailProgramsTest, EachMailProgramIsStartedWithItsOwnComposeOptions)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.program);
-        ResetMapiLoaderForTests();
+        services.StartAgain();
         QDir(Outbox()).removeRecursively();
         QString exec = row.exec;
         Handle(row.id, "Exec=" + exec.replace("{home}", home) + "\nMimeType=x-scheme-handler/mailto;\n");
@@ -167,7 +168,7 @@ TEST_F(MailProgramsTest, AWebBrowserForMailtoGetsNothingAndTheHandOverFails)
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.why);
-        ResetMapiLoaderForTests();
+        services.StartAgain();
         Handle(row.id, row.lines);
         const QString standIn = desktop.ArgumentRecorder(row.standIn);
         EXPECT_EQ(Send(), MAPI_E_USER_ABORT) << "no Simple MAPI with a browser for mailto";

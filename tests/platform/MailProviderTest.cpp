@@ -6,6 +6,7 @@
 #include "MainWindow1.h"
 #include "Modals.h"
 #include "StandInDesktop.h"
+#include "TestServices.h"
 #include "win32/Mapi.h"
 
 #include <QFile>
@@ -23,10 +24,8 @@ protected:
         const char* path = std::getenv("PATH");
         desktop.Environment().Set("PATH", desktop.Path("bin") + ":" + QString::fromUtf8(path ? path : ""));
         Script("xdg-mime", "echo mailer.desktop");
-        ResetMapiLoaderForTests();
         StandInDesktop::Write(desktop.Path("202401010000.jpg"), "jpeg");
     }
-    void TearDown() override { ResetMapiLoaderForTests(); }
     void Script(const QString& name, const QString& body) { desktop.Script(name, body); }
     ULONG Send()
     {
@@ -39,6 +38,8 @@ protected:
     }
 
     StandInDesktop desktop;
+    // As at a new start: Simple MAPI's presence is decided at the first Send.
+    TTestServices services;
 };
 
 TEST_F(MailProviderTest, AnXdgEmailThatFailsAtOnceIsNoHandOver)
