@@ -20,6 +20,8 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QScreen>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QTranslator>
 #include <algorithm>
 #include <cstdlib>
@@ -239,6 +241,14 @@ void TApplication::Initialize()
         QApplication::installTranslator(translator_.get());
     else
         qWarning("Qt's Japanese translation (qtbase_ja.qm) is missing: the dialogs speak English");
+    // The program keeps nothing from one run to the next: what the toolkit's
+    // own dialogs would remember (the file dialog's history, folder and view)
+    // goes to a folder of this run, removed when the program ends.
+    toolkitSettings_ = std::make_unique<QTemporaryDir>();
+    if (toolkitSettings_->isValid()) {
+        for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+            QSettings::setPath(format, QSettings::UserScope, toolkitSettings_->path());
+    }
     // The desktop entry and icon installed with the program.
     QGuiApplication::setDesktopFileName(QStringLiteral("mosaica"));
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("mosaica")));

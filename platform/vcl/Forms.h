@@ -11,6 +11,7 @@
 #include <string_view>
 
 class QApplication;
+class QTemporaryDir;
 class QTranslator;
 class TDesktopServices;
 class TPopupMenu;
@@ -122,6 +123,7 @@ private:
     TSystemServicesScope desktopInstalled_;
     std::unique_ptr<QApplication> qapp_;
     std::unique_ptr<QTranslator> translator_;
+    std::unique_ptr<QTemporaryDir> toolkitSettings_;
     AnsiString title_;
     TForm* mainForm_ = nullptr;
 };

@@ -16,6 +16,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QStyle>
 #include <QTreeView>
 #include <algorithm>
@@ -86,6 +88,18 @@ bool GtkFileDialogEverMade()
 
 // Only the toolkit's own dialog is made: no dialog of the desktop's toolkit
 // is built behind it, not even one thrown away at once.
+TEST(SaveDialogTest, RemembersNothingForTheNextRun)
+{
+    ModalWatcher modals;
+    TSavePictureDialog dialog(nullptr);
+    EXPECT_FALSE(dialog.Execute());
+    ASSERT_TRUE(modals.AllAnswered());
+    // Where the toolkit's file dialog keeps its history and last folder.
+    const QString kept = QSettings(QSettings::UserScope, QStringLiteral("QtProject")).fileName();
+    const QString userConfig = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    EXPECT_FALSE(kept.startsWith(userConfig + QLatin1Char('/'))) << kept.toStdString();
+}
+
 TEST(SaveDialogTest, NoDialogOfAnotherToolkitIsBuilt)
 {
     ModalWatcher modals;
