@@ -7,7 +7,7 @@ int main(int, char**)
 {
     try {
         Application->Initialize();
-        Application->SetTitle("モザイカ");
+        Application->SetTitle(u8"モザイカ");
         Application->CreateForm(MainForm1);
         Application->Run();
     } catch (const Exception& exception) {

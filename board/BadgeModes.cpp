@@ -11,12 +11,13 @@
 
 namespace {
 
-const std::array<const char*, 9> kDigits = {"①", "②", "③", "④", "⑤", "⑥", "⑦", "⑧", "⑨"};
-const std::array<const char*, 9> kLetters = {"Ａ", "Ｂ", "Ｃ", "Ｄ", "Ｅ", "Ｆ", "Ｇ", "Ｈ", "Ｉ"};
+const std::array<const char8_t*, 9> kDigits = {u8"①", u8"②", u8"③", u8"④", u8"⑤", u8"⑥", u8"⑦", u8"⑧", u8"⑨"};
+const std::array<const char8_t*, 9> kLetters = {u8"Ａ", u8"Ｂ", u8"Ｃ", u8"Ｄ", u8"Ｅ",
+                                                u8"Ｆ", u8"Ｇ", u8"Ｈ", u8"Ｉ"};
 
 // Marks the chosen item, clears the other four in menu order, then gives
 // every badge its caption, shows it and sets its colour.
-void ShowBadges(TMainForm1& form, TMenuItem* chosen, const std::array<const char*, 9>& captions,
+void ShowBadges(TMainForm1& form, TMenuItem* chosen, const std::array<const char8_t*, 9>& captions,
                 TColor colour)
 {
     chosen->SetChecked(true);

@@ -25,39 +25,39 @@ void Empty(TImage* image)
 
 void TMainForm1::Image1MouseMove(TObject*, TShiftState, int, int)
 {
-    FHoverCell = "左上";
+    FHoverCell = u8"左上";
 }
 void TMainForm1::Image2MouseMove(TObject*, TShiftState, int, int)
 {
-    FHoverCell = "上";
+    FHoverCell = u8"上";
 }
 void TMainForm1::Image3MouseMove(TObject*, TShiftState, int, int)
 {
-    FHoverCell = "右上";
+    FHoverCell = u8"右上";
 }
 void TMainForm1::Image4MouseMove(TObject*, TShiftState, int, int)
 {
-    FHoverCell = "左";
+    FHoverCell = u8"左";
 }
 void TMainForm1::Image5MouseMove(TObject*, TShiftState, int, int)
 {
-    FHoverCell = "中央";
+    FHoverCell = u8"中央";
 }
 void TMainForm1::Image6MouseMove(TObject*, TShiftState, int, int)
 {
-    FHoverCell = "右";
+    FHoverCell = u8"右";
 }
 void TMainForm1::Image7MouseMove(TObject*, TShiftState, int, int)
 {
-    FHoverCell = "左下";
+    FHoverCell = u8"左下";
 }
 void TMainForm1::Image8MouseMove(TObject*, TShiftState, int, int)
 {
-    FHoverCell = "下";
+    FHoverCell = u8"下";
 }
 void TMainForm1::Image9MouseMove(TObject*, TShiftState, int, int)
 {
-    FHoverCell = "右下";
+    FHoverCell = u8"右下";
 }
 
 void TMainForm1::Image1DblClick(TObject*)

@@ -6,7 +6,7 @@
 
 // One cell of the board: its position key and its three controls.
 struct TCellEntry {
-    const char* Key;
+    const char8_t* Key;
     TShape* TMainForm1::*Shape;
     TImage* TMainForm1::*Image;
     TShadowLabel* TMainForm1::*Label;

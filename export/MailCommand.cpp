@@ -33,7 +33,7 @@ void TMainForm1::M1Click(TObject*)
     }
 
     std::string pathText = path;
-    std::string subject = "(添付画像あり)";
+    AnsiString subject = u8"(添付画像あり)";
     std::string noteText = "";
     std::string recipientName = "";
     std::string recipientAddress = "";
@@ -48,7 +48,7 @@ void TMainForm1::M1Click(TObject*)
     if (result != SUCCESS_SUCCESS) {
         MessageBeep(0);
         Application->MessageBox(
-            "お使いのメーラーを｢通常使うメールソフト(規定のプログラム)｣に設定してください。",
+            u8"お使いのメーラーを｢通常使うメールソフト(規定のプログラム)｣に設定してください。",
             Application->Title(), MB_OK);
     }
     if (FileExists(path))

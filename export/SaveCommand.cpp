@@ -14,7 +14,7 @@ void TMainForm1::Save1Click(TObject*)
         return;
     if (FileExists(SavePictureDialog1->FileName())) {
         const TMessageText question =
-            TMessageText::Path(SavePictureDialog1->FileName()) + " は既に存在します。\n上書きしますか？";
+            TMessageText::Path(SavePictureDialog1->FileName()) + u8" は既に存在します。\n上書きしますか？";
         if (MessageDlg(question, mtConfirmation, mbYes | mbNo, 0) != mrYes)
             return;
     }

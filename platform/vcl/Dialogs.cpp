@@ -85,6 +85,8 @@ TMessageText::TMessageText(const AnsiString& text) : utf8_(Cp932ToUtf8(text)) {}
 
 TMessageText::TMessageText(const char* text) : utf8_(Cp932ToUtf8(text)) {}
 
+TMessageText::TMessageText(const char8_t* text) : TMessageText(AnsiString(text)) {}
+
 TMessageText TMessageText::Path(const std::string& path)
 {
     TMessageText t;

@@ -36,6 +36,7 @@ class TMessageText {
 public:
     TMessageText(const AnsiString& text);
     TMessageText(const char* text);
+    TMessageText(const char8_t* text);
     static TMessageText Path(const std::string& path);
     TMessageText operator+(const TMessageText& other) const;
     const std::string& Utf8() const { return utf8_; }
