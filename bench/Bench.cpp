@@ -48,8 +48,6 @@
 #include <unistd.h>
 #include <vector>
 
-extern char** environ;
-
 namespace {
 
 constexpr int kWidth = 6000;
@@ -95,6 +93,7 @@ bool Executable(const std::string& path)
 double Run(const std::vector<std::string>& args, bool* ok, std::string* output = nullptr)
 {
     std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
     for (const std::string& a : args)
         argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -549,7 +548,8 @@ int RunBenchmark(int runs, const std::string& keep)
         cjpegTime = TimeProgram({"/usr/bin/cjpeg", "-dct", "float", "-quality", std::to_string(kSaveQuality),
                                  "-outfile", theirs, ppm},
                                 runs * 4);
-        std::ifstream a(saved, std::ios::binary), b(theirs, std::ios::binary);
+        std::ifstream a(saved, std::ios::binary);
+        std::ifstream b(theirs, std::ios::binary);
         const std::string bytesA((std::istreambuf_iterator<char>(a)), std::istreambuf_iterator<char>());
         const std::string bytesB((std::istreambuf_iterator<char>(b)), std::istreambuf_iterator<char>());
         sameBytes = !bytesA.empty() && bytesA == bytesB;

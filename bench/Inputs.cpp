@@ -39,8 +39,10 @@ QImage PhotoLikePicture(int width, int height, int variant)
     const double phase = 0.7 * variant;
     // Separable parts, one table a channel and axis: broad colour fields
     // across and down, and a finer texture.
-    std::vector<double> across(static_cast<size_t>(width) * 3), down(static_cast<size_t>(height) * 3);
-    std::vector<double> textureX(static_cast<size_t>(width)), textureY(static_cast<size_t>(height));
+    std::vector<double> across(static_cast<size_t>(width) * 3);
+    std::vector<double> down(static_cast<size_t>(height) * 3);
+    std::vector<double> textureX(static_cast<size_t>(width));
+    std::vector<double> textureY(static_cast<size_t>(height));
     for (int c = 0; c < 3; ++c) {
         for (int x = 0; x < width; ++x)
             across[static_cast<size_t>(x) * 3 + c] =

@@ -106,7 +106,9 @@ void TMainForm1::D1Click(TObject*)
 void TMainForm1::WMDropFiles(TMessage& Message)
 {
     // The drop's handle belongs to the handler until it returns, on every path.
-    const TDropHandle drop(reinterpret_cast<HDROP>(Message.WParam));
+    // The message carries the drop's handle in its word parameter, as the
+    // platform's WM_DROPFILES does.
+    const TDropHandle drop(reinterpret_cast<HDROP>(Message.WParam)); // NOLINT(performance-no-int-to-ptr)
     Message.Result = 0;
     if (DragQueryFileA(drop.get(), 0xFFFFFFFFu, nullptr, 0) == 0)
         return;

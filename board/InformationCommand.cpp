@@ -12,7 +12,7 @@ AnsiString InformationAddress(const AnsiString& programPath)
     size_t nameStart = 0;
     size_t lastDot = AnsiString::npos;
     for (size_t i = 0; i < programPath.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(programPath[i]);
+        const auto c = static_cast<unsigned char>(programPath[i]);
         if (IsCp932LeadByte(c) && i + 1 < programPath.size()) {
             ++i;
         } else if (c == '/') {

@@ -6,8 +6,6 @@
 #include "vcl/ShadowLabel.h"
 #include "win32/ShellApi.h"
 
-#include <functional>
-
 // The window's form description, embedded at build time.
 extern const char kMainForm1Description[];
 extern const unsigned long kMainForm1DescriptionSize;
@@ -38,15 +36,13 @@ void TMainForm1::Dispatch(void* Message)
 
 TMethodTable TMainForm1::Methods()
 {
-    using std::placeholders::_1;
-    using std::placeholders::_2;
-    using std::placeholders::_3;
-    using std::placeholders::_4;
     const auto move = [this](void (TMainForm1::*handler)(TObject*, TShiftState, int, int)) {
-        return TMethod(TMouseMoveEvent(std::bind(handler, this, _1, _2, _3, _4)));
+        return TMethod(TMouseMoveEvent([this, handler](TObject* sender, TShiftState shift, int x, int y) {
+            (this->*handler)(sender, shift, x, y);
+        }));
     };
     const auto notify = [this](void (TMainForm1::*handler)(TObject*)) {
-        return TMethod(TNotifyEvent(std::bind(handler, this, _1)));
+        return TMethod(TNotifyEvent([this, handler](TObject* sender) { (this->*handler)(sender); }));
     };
     return {
         {"Image1MouseMove", move(&TMainForm1::Image1MouseMove)},

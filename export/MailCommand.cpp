@@ -34,9 +34,9 @@ void TMainForm1::M1Click(TObject*)
 
     std::string pathText = path;
     AnsiString subject = u8"(添付画像あり)";
-    std::string noteText = "";
-    std::string recipientName = "";
-    std::string recipientAddress = "";
+    std::string noteText;
+    std::string recipientName;
+    std::string recipientAddress;
     MapiFileDesc attachment{0, 0, 0xFFFFFFFF, pathText.data(), nullptr, nullptr};
     MapiRecipDesc recipient{0, MAPI_TO, recipientName.data(), recipientAddress.data(), 0, nullptr};
     MapiMessage message{

@@ -315,7 +315,7 @@ void DrawRows(const unsigned char* pixels, const Header& h, const Sampling& samp
         const unsigned char* src = pixels + h.rowBytes * static_cast<std::uint64_t>(stored);
         QRgb* line = Row(out, y);
         for (int x = 0; x < width; ++x) {
-            const auto c = static_cast<unsigned>(columns[static_cast<std::size_t>(x)]);
+            const auto c = static_cast<std::size_t>(columns[static_cast<std::size_t>(x)]);
             switch (h.bitCount) {
             case 1:
                 line[x] = colours[(src[c >> 3] >> (7 - (c & 7))) & 1];

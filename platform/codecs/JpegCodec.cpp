@@ -46,7 +46,7 @@ struct BufferDestination {
     std::size_t capacity;
 };
 
-constexpr std::size_t kFirstOutputBuffer = 64 * 1024;
+constexpr std::size_t kFirstOutputBuffer = std::size_t{64} * 1024;
 
 // The progress monitor handed to libjpeg, with the work budget of the decode
 // and what it has spent. The library sees only `mgr`, the first member, as
@@ -318,7 +318,10 @@ void ConvertPixels(const JSAMPLE* in, PixelRun run, JDIMENSION count, const Samp
         const unsigned flip = format.invertedInk ? 0 : 255;
         for (JDIMENSION x = 0; x < count; ++x) {
             const JSAMPLE* p = in + 4 * static_cast<std::size_t>(column(x));
-            const unsigned c = p[0] ^ flip, m = p[1] ^ flip, y = p[2] ^ flip, k = p[3] ^ flip;
+            const unsigned c = p[0] ^ flip;
+            const unsigned m = p[1] ^ flip;
+            const unsigned y = p[2] ^ flip;
+            const unsigned k = p[3] ^ flip;
             out(x) = qRgb(static_cast<int>(Mul255(c, k)), static_cast<int>(Mul255(m, k)),
                           static_cast<int>(Mul255(y, k)));
         }
@@ -519,7 +522,8 @@ public:
         if (stepSucceeded)
             return;
         const int code = state_.error.code;
-        const long long width = state_.cinfo.image_width, height = state_.cinfo.image_height;
+        const long long width = state_.cinfo.image_width;
+        const long long height = state_.cinfo.image_height;
         Release();
         if (code == kWorkRefused)
             throw EPictureTooCostly(width, height);
@@ -533,7 +537,8 @@ public:
     void CheckSize()
     {
         const jpeg_decompress_struct& info = state_.cinfo;
-        const long long width = info.image_width, height = info.image_height;
+        const long long width = info.image_width;
+        const long long height = info.image_height;
         if (!PictureSizeAllowed(width, height)) {
             Release();
             throw EPictureTooLarge(width, height);
@@ -602,7 +607,7 @@ bool Compress(EncodeState* s, const unsigned char* rgb, std::size_t stride, JDIM
     jpeg_start_compress(cinfo, TRUE);
     while (cinfo->next_scanline < cinfo->image_height) {
         // The library only reads the rows it is given, though its type says otherwise.
-        JSAMPROW row = const_cast<JSAMPROW>(rgb + stride * cinfo->next_scanline);
+        auto* row = const_cast<JSAMPROW>(rgb + stride * cinfo->next_scanline);
         if (jpeg_write_scanlines(cinfo, &row, 1) != 1)
             return Suspended(s->error);
     }

@@ -156,7 +156,10 @@ std::string Target(const std::string& path)
         if (n <= 0)
             return current;
         link.resize(static_cast<size_t>(n));
-        current = link.front() == '/' ? link : FolderOf(current) + "/" + link;
+        if (link.front() == '/')
+            current = link;
+        else
+            current = FolderOf(current).append("/").append(link);
     }
     return current;
 }
@@ -245,7 +248,7 @@ void ReplaceFileContents(const std::string& path, const std::vector<unsigned cha
         (void)!::ftruncate(fd, oldSize);
         throw EWriteError(path);
     }
-    const size_t overwritten = static_cast<size_t>(std::min(oldSize, newSize));
+    const auto overwritten = static_cast<size_t>(std::min(oldSize, newSize));
     if (!WriteAllAt(fd, bytes.data(), overwritten, 0) ||
         (newSize < oldSize && ::ftruncate(fd, newSize) != 0) || !Closed(file))
         throw EWriteError(path);

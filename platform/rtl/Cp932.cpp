@@ -29,7 +29,8 @@ std::string Convert(std::string_view in, bool fromCp932)
     const char* from = fromCp932 ? "CP932" : "UTF-8";
     const char* to = fromCp932 ? "UTF-8" : "CP932";
     IconvHandle cd(iconv_open(to, from));
-    if (cd.get() == reinterpret_cast<iconv_t>(-1))
+    // iconv_open tells of a failure by the handle (iconv_t)-1.
+    if (cd.get() == reinterpret_cast<iconv_t>(-1)) // NOLINT(performance-no-int-to-ptr)
         throw std::runtime_error(std::string("iconv cannot convert ") + from + " to " + to);
     std::string out;
     char buffer[256];

@@ -49,7 +49,8 @@ std::string ForTheTerminal(const std::string& utf8)
     if (!codeset || !*codeset || std::string(codeset) == "UTF-8")
         return utf8;
     const iconv_t cd = iconv_open(codeset, "UTF-8");
-    if (cd == reinterpret_cast<iconv_t>(-1))
+    // iconv_open tells of a failure by the handle (iconv_t)-1.
+    if (cd == reinterpret_cast<iconv_t>(-1)) // NOLINT(performance-no-int-to-ptr)
         return utf8;
     std::string out(utf8.size() * 4 + 16, '\0');
     char* in = const_cast<char*>(utf8.data());

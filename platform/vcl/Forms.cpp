@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <utility>
 
 TApplication* Application = new TApplication();
 
@@ -282,6 +283,8 @@ void TApplication::Run()
     DestroyComponents();
 }
 
+// A member of the application object, as the system calls it.
+// NOLINTNEXTLINE(readability-convert-member-functions-to-static)
 void TApplication::Terminate()
 {
     QApplication::quit();
@@ -313,6 +316,8 @@ void TApplication::ShowException(const Exception* e)
     box.exec();
 }
 
+// A member of the application object, as the system calls it.
+// NOLINTNEXTLINE(readability-convert-member-functions-to-static)
 int TApplication::MessageBox(const AnsiString& text, const AnsiString& caption, int)
 {
     const ModalScope scope;
@@ -326,7 +331,7 @@ int TApplication::MessageBox(const AnsiString& text, const AnsiString& caption, 
 void TApplication::HandleException(std::exception_ptr e)
 {
     try {
-        std::rethrow_exception(e);
+        std::rethrow_exception(std::move(e));
     } catch (const Exception& known) {
         ShowException(&known);
     } catch (const std::bad_alloc&) {

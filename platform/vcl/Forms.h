@@ -60,7 +60,7 @@ protected:
 
 private:
     void ApplyWindowSettings();
-    [[noreturn]] void MissingComponent(const std::string& name);
+    [[noreturn]] static void MissingComponent(const std::string& name);
     AnsiString caption_;
     TColor color_ = 0x00F0F0F0;
     TFormBorderStyle borderStyle_ = bsSizeable;

@@ -35,7 +35,7 @@ QStringList ApplicationFolders()
 // in a subfolder whose relative path, with '-' for '/', is the id.
 QString EntryFileIn(const QString& folder, const QString& id)
 {
-    const QString direct = folder + QLatin1Char('/') + id;
+    QString direct = folder + QLatin1Char('/') + id;
     if (QFileInfo(direct).isFile())
         return direct;
     if (!id.contains(QLatin1Char('-')))
@@ -43,7 +43,7 @@ QString EntryFileIn(const QString& folder, const QString& id)
     QDirIterator it(folder, {QStringLiteral("*.desktop")}, QDir::Files, QDirIterator::Subdirectories);
     const QDir root(folder);
     while (it.hasNext()) {
-        const QString path = it.next();
+        QString path = it.next();
         if (root.relativeFilePath(path).replace(QLatin1Char('/'), QLatin1Char('-')) == id)
             return path;
     }
@@ -94,7 +94,9 @@ std::optional<TDesktopEntry> ReadEntry(const QString& path)
         return std::nullopt;
     TDesktopEntry entry;
     bool inMainGroup = false;
-    bool seenExec = false, seenCategories = false, seenMimeTypes = false;
+    bool seenExec = false;
+    bool seenCategories = false;
+    bool seenMimeTypes = false;
     while (!file.atEnd()) {
         const QString line = QString::fromUtf8(file.readLine()).trimmed();
         if (line.startsWith(QLatin1Char('['))) {

@@ -21,7 +21,7 @@ std::set<HWND>& Registered()
 
 bool AcceptsFileDrops(HWND window)
 {
-    return Registered().count(window) != 0;
+    return Registered().contains(window);
 }
 
 HDROP NewDrop(std::vector<std::string> paths)

@@ -13,7 +13,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::time_t kKeptSeconds = 24 * 60 * 60;
+constexpr std::time_t kKeptSeconds = std::time_t{24} * 60 * 60;
 
 QString OutboxFolder()
 {

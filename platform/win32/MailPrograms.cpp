@@ -4,6 +4,7 @@
 
 #include <QFileInfo>
 #include <QUrl>
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -49,11 +50,8 @@ bool IsWebBrowser(const TDesktopEntry& entry, const QString& base)
         entry.mimeTypes.contains(QStringLiteral("x-scheme-handler/http")) ||
         entry.mimeTypes.contains(QStringLiteral("x-scheme-handler/https")))
         return true;
-    for (const char* name : kWebBrowsers) {
-        if (base == QLatin1String(name))
-            return true;
-    }
-    return false;
+    return std::ranges::any_of(kWebBrowsers,
+                               [&base](const char* name) { return base == QLatin1String(name); });
 }
 
 // A value for a mailto address or a Thunderbird compose field: UTF-8, every

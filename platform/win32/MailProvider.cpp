@@ -20,7 +20,7 @@ namespace {
 
 // How long the mail program may take before its compose window counts as
 // shown.
-constexpr int kHandOverSeconds = 4;
+constexpr qint64 kHandOverSeconds = 4;
 
 // The desktop entry id of the default program for mailto addresses
 // ("sylpheed.desktop"); empty when there is none.

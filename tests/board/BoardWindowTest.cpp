@@ -67,13 +67,13 @@ protected:
     }
     std::string Bmp(const std::string& name, QColor colour)
     {
-        const std::string path = PathOf(name);
+        std::string path = PathOf(name);
         WriteBmp24(path, Filled(8, 6, colour));
         return path;
     }
     std::string Jpeg(const std::string& name, QColor colour)
     {
-        const std::string path = PathOf(name);
+        std::string path = PathOf(name);
         WriteJpeg(path, Filled(32, 24, colour));
         return path;
     }
@@ -112,7 +112,8 @@ TEST_F(BoardWindowTest, StartsAsAnEmptyCheckerboardWithWhiteBadges)
         EXPECT_EQ(At(shot, c.x(), c.y()), PanelColour(n)) << "cell " << n;
         // In the badge's box: the caption in white and its silver shadow.
         const QPoint corner = BoardDriver::CellCentre(n) - QPoint(80 - 4, 60 - 4);
-        int white = 0, silver = 0;
+        int white = 0;
+        int silver = 0;
         for (int y = corner.y(); y < corner.y() + 21; ++y) {
             for (int x = corner.x(); x < corner.x() + 22; ++x) {
                 const QColor p = At(shot, x, y);

@@ -42,7 +42,8 @@ Bytes QuadrantPhoto()
     QImage stored(kStoredWidth, kStoredHeight, QImage::Format_RGB32);
     for (int y = 0; y < kStoredHeight; ++y)
         for (int x = 0; x < kStoredWidth; ++x) {
-            const bool right = x >= kStoredWidth / 2, bottom = y >= kStoredHeight / 2;
+            const bool right = x >= kStoredWidth / 2;
+            const bool bottom = y >= kStoredHeight / 2;
             stored.setPixel(x, y, (bottom ? (right ? kYellow : kBlue) : (right ? kGreen : kRed)).rgb());
         }
     JpegFixtureOptions options;

@@ -72,7 +72,7 @@ Bytes Bitmap(unsigned depth, int w, int h)
     for (int r = 0; r < h; ++r) {
         Bytes row(rowBytes, 0);
         for (int x = 0; x < w; ++x) {
-            const unsigned v = static_cast<unsigned>(x * 3 + (h - 1 - r) * 5);
+            const auto v = static_cast<unsigned>(x * 3 + (h - 1 - r) * 5);
             const std::size_t bit = static_cast<std::size_t>(x) * depth;
             if (depth < 8)
                 row[bit / 8] |= static_cast<unsigned char>((v % colours) << (8 - depth - bit % 8));
@@ -181,7 +181,7 @@ protected:
 // The margin allows for what the toolkit keeps for itself after the warm-up
 // (font and glyph caches, event queue blocks); a leak of even 100 bytes a
 // round would exceed it.
-constexpr std::int64_t kAllowedGrowth = 96 * 1024;
+constexpr std::int64_t kAllowedGrowth = std::int64_t{96} * 1024;
 constexpr int kWarmUpRounds = kFailureEvery * kFailureCount;
 constexpr int kRounds = 1000;
 
@@ -206,7 +206,8 @@ TEST_F(SoakTest, AThousandRoundsGiveTheHeapBack)
 std::int64_t ResidentBytes()
 {
     std::ifstream statm("/proc/self/statm");
-    std::int64_t pages = 0, resident = 0;
+    std::int64_t pages = 0;
+    std::int64_t resident = 0;
     statm >> pages >> resident;
     return resident * ::sysconf(_SC_PAGESIZE);
 }

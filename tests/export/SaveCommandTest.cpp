@@ -41,7 +41,8 @@ double MeanDifference(const QImage& a, const QImage& b, QRect area)
     double sum = 0;
     for (int y = area.top(); y <= area.bottom(); ++y)
         for (int x = area.left(); x <= area.right(); ++x) {
-            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
             sum +=
                 std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
         }
@@ -55,7 +56,7 @@ protected:
     {
         return dir.filePath(QString::fromStdString(name)).toStdString();
     }
-    QImage Decoded(const std::string& path) const
+    static QImage Decoded(const std::string& path)
     {
         const std::vector<unsigned char> bytes = ReadBytes(path);
         return DecodeJpeg(bytes.data(), bytes.size());
@@ -328,7 +329,7 @@ enum class InPlace { WriteProtectedFolder, SecondHardLink };
 std::string InPlaceFile(const std::string& folder, InPlace why, std::size_t size)
 {
     fs::create_directories(folder);
-    const std::string path = folder + "/old.jpg";
+    std::string path = folder + "/old.jpg";
     std::vector<unsigned char> old(size);
     for (std::size_t i = 0; i < size; ++i)
         old[i] = static_cast<unsigned char>('a' + i % 26);

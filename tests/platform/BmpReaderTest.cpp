@@ -28,7 +28,8 @@ struct BmpFile : BmpLayout {
 // Distinct colours for every palette index.
 QRgb TestColour(unsigned index)
 {
-    return qRgb(index, 255 - index, (index * 37) & 255);
+    const int i = static_cast<int>(index);
+    return qRgb(i, 255 - i, (i * 37) & 255);
 }
 
 std::vector<QRgb> TestPalette(unsigned entries)
@@ -51,6 +52,7 @@ std::vector<QRgb> Pixels(const QImage& image)
 std::vector<QRgb> Colours(const std::vector<std::uint32_t>& indices)
 {
     std::vector<QRgb> out;
+    out.reserve(indices.size());
     for (const std::uint32_t i : indices)
         out.push_back(TestColour(i));
     return out;

@@ -42,7 +42,10 @@ TEST(SaveDialogTest, SpeaksJapaneseInEveryLocale)
 {
     ModalWatcher modals;
     QString title;
-    QStringList buttons, labels, headers, actions;
+    QStringList buttons;
+    QStringList labels;
+    QStringList headers;
+    QStringList actions;
     modals.Answer([&](QWidget* w) {
         auto* dialog = qobject_cast<QFileDialog*>(w);
         ASSERT_TRUE(dialog);

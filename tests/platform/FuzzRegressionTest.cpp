@@ -109,13 +109,13 @@ std::string LoadBmp(const Bytes& bytes)
 std::string LoadJpeg(const Bytes& bytes)
 {
     TJPEGImage picture;
-    const std::string loaded = Catching([&] {
+    std::string loaded = Catching([&] {
         picture.LoadFromData(bytes);
         return std::string("loaded");
     });
     if (loaded != "loaded")
         return loaded;
-    const std::string drawn = Catching([&] { return Outcome(picture.Rendition(160, 120)); });
+    std::string drawn = Catching([&] { return Outcome(picture.Rendition(160, 120)); });
     if (drawn.rfind("picture", 0) != 0)
         return drawn;
     return Catching([&] {

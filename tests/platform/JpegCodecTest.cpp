@@ -259,6 +259,7 @@ std::vector<Segment> Walk(const Bytes& f)
 std::vector<int> Markers(const std::vector<Segment>& segments)
 {
     std::vector<int> markers;
+    markers.reserve(segments.size());
     for (const Segment& s : segments)
         markers.push_back(s.marker);
     return markers;
@@ -285,7 +286,7 @@ Bytes ManyScanFile(int count)
     FixtureOptions options;
     options.model = Model::Gray;
     options.scans = ManyScans(count);
-    const Bytes file = EncodeFixture(options);
+    Bytes file = EncodeFixture(options);
     const std::vector<int> markers = Markers(Walk(file));
     EXPECT_EQ(std::count(markers.begin(), markers.end(), SOS), count);
     return file;
@@ -391,7 +392,8 @@ constexpr int kCellBlockLeft = 48, kCellBlockTop = 32, kCellBlockSide = 64;
 
 Rgb BoardColour(int x, int y)
 {
-    const int cx = x % 160, cy = y % 120;
+    const int cx = x % 160;
+    const int cy = y % 120;
     if (cx >= kCellBlockLeft && cx < kCellBlockLeft + kCellBlockSide && cy >= kCellBlockTop &&
         cy < kCellBlockTop + kCellBlockSide)
         return kCellColours[(y / 120) * 3 + x / 160];
@@ -503,7 +505,8 @@ TEST_P(JpegRoundTrip, ColoursComeBackWithRedAndBlueInPlace)
     ASSERT_EQ(decoded.size(), QSize(kBoardWidth, kBoardHeight));
     EXPECT_EQ(decoded.format(), QImage::Format_RGB32);
     for (int cell = 0; cell < 9; ++cell) {
-        const int left = (cell % 3) * 160, top = (cell / 3) * 120;
+        const int left = (cell % 3) * 160;
+        const int top = (cell / 3) * 120;
         EXPECT_TRUE(Near(decoded, left + 80, top + 64, kCellColours[cell], 4)) << "cell " << cell;
         EXPECT_TRUE(Near(decoded, left + 16, top + 16, kLightYellow, 3)) << "cell " << cell;
         EXPECT_TRUE(Near(decoded, left + 150, top + 110, kLightYellow, 3)) << "cell " << cell;

@@ -24,15 +24,17 @@ TEST(MailOutboxTest, AtStartUpCopiesOlderThanADayGoAndYoungerOnesStay)
 {
     StandInDesktop desktop;
     const QString outbox = desktop.Path("cache/mosaica/outbox");
+    constexpr std::time_t kHour = 3600;
+    constexpr std::time_t kDay = 24 * kHour;
     const struct {
         const char* entry;
         std::time_t age;
         bool stays;
     } rows[] = {
         {"Fresh1", 60, true},
-        {"Under1", 23 * 3600, true},
-        {"Over01", 25 * 3600, false},
-        {"AWeek1", 7 * 24 * 3600, false},
+        {"Under1", 23 * kHour, true},
+        {"Over01", 25 * kHour, false},
+        {"AWeek1", 7 * kDay, false},
     };
     for (const auto& row : rows) {
         const QString entry = outbox + "/" + row.entry;

@@ -39,7 +39,9 @@ protected:
 
     ULONG Send()
     {
-        std::string subject = Utf8ToCp932(kSubject), empty, path = desktop.Path(kAttachment).toStdString();
+        std::string subject = Utf8ToCp932(kSubject);
+        std::string empty;
+        std::string path = desktop.Path(kAttachment).toStdString();
         MapiFileDesc file{0, 0, 0xFFFFFFFF, path.data(), nullptr, nullptr};
         MapiRecipDesc to{0, MAPI_TO, empty.data(), empty.data(), 0, nullptr};
         MapiMessage message{0, subject.data(), empty.data(), nullptr, nullptr, nullptr, 0, nullptr, 1, &to,

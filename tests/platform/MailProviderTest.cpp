@@ -29,7 +29,9 @@ protected:
     void Script(const QString& name, const QString& body) { desktop.Script(name, body); }
     ULONG Send()
     {
-        std::string subject = "subject", empty, path = desktop.Path("202401010000.jpg").toStdString();
+        std::string subject = "subject";
+        std::string empty;
+        std::string path = desktop.Path("202401010000.jpg").toStdString();
         MapiFileDesc file{0, 0, 0xFFFFFFFF, path.data(), nullptr, nullptr};
         MapiRecipDesc to{0, MAPI_TO, empty.data(), empty.data(), 0, nullptr};
         MapiMessage message{0, subject.data(), empty.data(), nullptr, nullptr, nullptr, 0, nullptr, 1, &to,

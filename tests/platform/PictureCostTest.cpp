@@ -348,7 +348,7 @@ INSTANTIATE_TEST_SUITE_P(
 class WorkBudget : public ::testing::Test {
 protected:
     static constexpr int kSide = 2048;
-    static constexpr long long kBlocksPerScan = (kSide / 8) * (kSide / 8);
+    static constexpr long long kBlocksPerScan = static_cast<long long>(kSide / 8) * (kSide / 8);
 
     static Bytes File(int scans) { return EmptyScans(kSide, kSide, 1, 1, scans); }
 

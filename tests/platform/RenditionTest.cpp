@@ -62,7 +62,7 @@ QImage CoordinatePicture(int width, int height)
 QImage NoisePicture(int width, int height)
 {
     QImage picture(width, height, QImage::Format_RGB32);
-    std::uint32_t state = static_cast<std::uint32_t>(width * 7919 + height);
+    auto state = static_cast<std::uint32_t>(width * 7919 + height);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             state = state * 1664525u + 1013904223u;
@@ -139,7 +139,8 @@ Bytes EncodeFixture(const Encoding& encoding, const QImage& picture)
 // instead of the right one cannot then pass for right.
 bool NeighboursDiffer(const QImage& picture)
 {
-    const int w = picture.width(), h = picture.height();
+    const int w = picture.width();
+    const int h = picture.height();
     for (int y = 0; y + 1 < h && w >= 4; ++y) {
         bool differs = false;
         for (int x = 0; x < w && !differs; ++x)
@@ -280,7 +281,8 @@ protected:
 TEST_P(RenditionTest, IsTheFullDecodeStretchedByWholeRowsAndColumns)
 {
     const auto& [kind, size] = GetParam();
-    const int w = size.width, h = size.height;
+    const int w = size.width;
+    const int h = size.height;
     if (kind.source == Kind::Bmp) {
         const std::string path = dir.filePath("picture.bmp").toStdString();
         WriteBmp24(path, CoordinatePicture(size.sourceWidth, size.sourceHeight));
@@ -420,7 +422,7 @@ const BitmapKind kBitmapKinds[] = {
 Bytes RunLengthStream(int width, int height, bool nibbles)
 {
     Bytes s;
-    std::uint32_t state = static_cast<std::uint32_t>(width * 7919 + height * 31 + nibbles);
+    auto state = static_cast<std::uint32_t>(width * 7919 + height * 31 + nibbles);
     auto next = [&state](unsigned n) {
         state = state * 1664525u + 1013904223u;
         return (state >> 16) % n;
@@ -429,7 +431,8 @@ Bytes RunLengthStream(int width, int height, bool nibbles)
         for (const unsigned b : bytes)
             s.push_back(static_cast<unsigned char>(b));
     };
-    int x = 0, y = 0;
+    int x = 0;
+    int y = 0;
     while (y < height && s.size() < 100000) {
         const unsigned op = next(10);
         if (op < 4) { // encoded run
@@ -444,7 +447,8 @@ Bytes RunLengthStream(int width, int height, bool nibbles)
                 put({next(256)});
             x += static_cast<int>(count);
         } else if (op < 8) { // move right and up
-            const unsigned dx = next(12), dy = next(3);
+            const unsigned dx = next(12);
+            const unsigned dy = next(3);
             put({0, 2, dx, dy});
             x += static_cast<int>(dx);
             y += static_cast<int>(dy);
@@ -707,7 +711,7 @@ protected:
     }
     std::string Write(const char* name, const Bytes& bytes)
     {
-        const std::string path = dir.filePath(name).toStdString();
+        std::string path = dir.filePath(name).toStdString();
         WriteBytes(path, bytes);
         return path;
     }

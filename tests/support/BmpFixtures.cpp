@@ -120,7 +120,8 @@ Bytes Bmp24(const QImage& picture)
     const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
     if (rgb.isNull() && !picture.isNull())
         throw std::bad_alloc();
-    const int w = rgb.width(), h = rgb.height();
+    const int w = rgb.width();
+    const int h = rgb.height();
     const std::size_t rowBytes = RowBytes(w, 24);
     BmpLayout layout;
     layout.width = w;

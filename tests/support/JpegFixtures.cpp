@@ -145,7 +145,7 @@ bool RunEncode(EncodeJob* job, const EncodeInput* in)
 
     jpeg_start_compress(cinfo, TRUE);
     while (cinfo->next_scanline < cinfo->image_height) {
-        JSAMPROW row = const_cast<JSAMPROW>(in->rows + in->stride * cinfo->next_scanline);
+        auto* row = const_cast<JSAMPROW>(in->rows + in->stride * cinfo->next_scanline);
         if (jpeg_write_scanlines(cinfo, &row, 1) != 1)
             return false;
     }
@@ -153,7 +153,7 @@ bool RunEncode(EncodeJob* job, const EncodeInput* in)
     return true;
 }
 
-constexpr std::size_t kFirstCapacity = 64 * 1024;
+constexpr std::size_t kFirstCapacity = std::size_t{64} * 1024;
 
 std::vector<unsigned char> Encode(const unsigned char* rows, std::size_t stride, int width, int height,
                                   const JpegFixtureOptions& options)

@@ -52,7 +52,7 @@ void StandInDesktop::Write(const QString& path, const QString& text)
 
 QString StandInDesktop::Script(const QString& name, const QString& body)
 {
-    const QString path = Path(QStringLiteral("bin/") + name);
+    QString path = Path(QStringLiteral("bin/") + name);
     Write(path, QStringLiteral("#!/bin/sh\n") + body + QLatin1Char('\n'));
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     return path;
@@ -78,7 +78,7 @@ void StandInDesktop::SetDefaultHandler(const QString& scheme, const QString& id,
 
 QString StandInDesktop::ArgumentRecorder(const QString& relative)
 {
-    const QString path = Path(relative);
+    QString path = Path(relative);
     QDir().mkpath(QFileInfo(path).path());
     // Each argument ends in a NUL byte; the record appears whole or not at all.
     Write(path,
