@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QScreen>
+#include <QTimer>
 #include <algorithm>
 
 ModalScope::ModalScope() : previous_(QApplication::activeWindow())
@@ -13,14 +14,39 @@ ModalScope::ModalScope() : previous_(QApplication::activeWindow())
     owner_ = board && board->isVisible() ? board : previous_.data();
 }
 
+namespace {
+
+// How long after a dialog has closed the window manager has had time to hand
+// the keyboard on by itself.
+constexpr int HandOnMilliseconds = 500;
+
+// Gives the keyboard to a window of the program after a dialog has closed.
+// The request carries the time of the key that closed the dialog. A window
+// manager that hands the keyboard on by itself when the dialog goes (xfwm4
+// gives it to the window it ranks next, a file manager say) may do so at a
+// later time, and the X server then drops the older request. So the window
+// asks once more a moment later if the keyboard has left the program: by
+// then the toolkit has seen later times.
+void GiveKeyboardBack(QWidget& window)
+{
+    window.activateWindow();
+    QTimer::singleShot(HandOnMilliseconds, &window, [target = &window] {
+        if (!QApplication::activeWindow() && target->isVisible())
+            target->activateWindow();
+    });
+}
+
+} // namespace
+
 ModalScope::~ModalScope()
 {
     // Where no window of the program had the keyboard before (a file dropped
     // from the file manager), the board takes it: the window manager may
-    // leave it nowhere when the dialog goes.
+    // leave it nowhere, or hand it back to the other program, when the
+    // dialog goes.
     QWidget* back = previous_ ? previous_.data() : owner_.data();
     if (back)
-        back->activateWindow();
+        GiveKeyboardBack(*back);
 }
 
 void CentreOnScreen(QWidget& dialog)

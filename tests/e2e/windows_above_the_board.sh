@@ -15,6 +15,9 @@ fail() {
     echo "FAIL: $*" >&2
     echo "windows of the program: $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | tr '\n' ' ')" >&2
     echo "active: $(xprop -root _NET_ACTIVE_WINDOW)" >&2
+    local focus
+    focus=$(xdotool getwindowfocus 2>/dev/null)
+    echo "keyboard focus: $focus $(xwininfo -id "$focus" -tree 2>/dev/null | grep -E 'Window id|Parent window' | tr -s ' \n' ' ')" >&2
     echo "stacking: $(xprop -root _NET_CLIENT_LIST_STACKING)" >&2
     [ -n "${E2E_SCREEN:-}" ] && xwd -root -silent >"$E2E_SCREEN" 2>/dev/null
     exit 1
@@ -113,10 +116,15 @@ menus() {
     done
 }
 
-# The board takes the mouse and the keyboard again: a right click opens its
-# menu, and Esc closes it.
+# The board takes the mouse and the keyboard again: the keyboard comes back to
+# it by itself, a right click opens its menu, and Esc closes it.
 expect_board_goes_on() { # after
     kill -0 "$pid" 2>/dev/null || fail "after $1: the program has ended"
+    for _ in $(seq 30); do
+        [ "$(xdotool getwindowfocus)" = "$board" ] && break
+        sleep 0.1
+    done
+    [ "$(xdotool getwindowfocus)" = "$board" ] || fail "after $1: the keyboard does not come back to the board"
     [ -z "$(menus)" ] || fail "after $1: a menu is open already"
     xdotool mousemove --window "$board" 100 300 click 3
     for _ in $(seq 30); do
@@ -169,11 +177,14 @@ done
 sleep 0.5
 xdotool mouseup 1
 box=$(expect_above_the_board "the exception display") || exit 1
-kill "$source_pid" 2>/dev/null
-source_pid=
 xdotool key Return
 expect_closed "$box" "the exception display"
 expect_board_goes_on "the exception display"
+# The file manager stays open while the box is answered, as it does on a
+# desktop: a window that vanishes just as the box goes can leave xfwm4 sure
+# that the board has the keyboard while X gives it to no one.
+kill "$source_pid" 2>/dev/null
+source_pid=
 
 step "the save dialog"
 key ctrl+s
