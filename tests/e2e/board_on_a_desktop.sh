@@ -5,16 +5,12 @@
 # real dialog and Mail through the real xdg-email to a stand-in mail program.
 # Usage: board_on_a_desktop.sh PROGRAM
 set -uo pipefail
+source "$(dirname "$0")/lib.sh"
 program=$1
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"; [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null; [ -n "${source_pid:-}" ] && kill "$source_pid" 2>/dev/null' EXIT
 
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-step() { echo "-- $*"; }
 
 # A desktop of the test's own: a stand-in mail program for mailto addresses.
 export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data XDG_DATA_DIRS=$work/data
@@ -67,26 +63,7 @@ step "a file dragged in from another toolkit lands in the cell last hovered"
 picture="$work/写真 テスト 1.bmp"
 ppmmake rgb:ff/00/00 32 24 2>/dev/null | ppmtobmp 2>/dev/null >"$picture"
 [ -s "$picture" ] || fail "could not make the test picture"
-"$here/drag_source.py" "$picture" &
-source_pid=$!
-source=$(timeout 20 xdotool search --sync --onlyvisible --name '^drag-source$' | head -n 1)
-[ -n "$source" ] || fail "no drag source window"
-sleep 0.5
-xdotool mousemove --window "$window" 240 70 # over cell 2's picture
-sleep 0.3
-eval "$(xdotool getwindowgeometry --shell "$source")"
-sx=$((X + WIDTH / 2)) sy=$((Y + HEIGHT / 2))
-eval "$(xdotool getwindowgeometry --shell "$window")"
-tx=$((X + 400)) ty=$((Y + 300)) # over cell 9
-xdotool mousemove "$sx" "$sy"
-sleep 0.3
-xdotool mousedown 1
-for i in $(seq 1 20); do
-    xdotool mousemove $((sx + (tx - sx) * i / 20)) $((sy + (ty - sy) * i / 20))
-    sleep 0.05
-done
-sleep 0.5
-xdotool mouseup 1
+drag_file_onto "$picture" "$window" 240 70 400 300 # hovering over cell 2, dropped over cell 9
 sleep 1
 dump
 expect_pixel 240 90 255 0 0 8 "cell 2 holds the dropped picture"
@@ -152,11 +129,5 @@ dump
 expect_pixel 240 90 255 255 185 0 "cell 2 empty again"
 
 step "closing ends the program with status 0"
-wmctrl -i -c "$window" 2>/dev/null || { activate; xdotool key alt+F4; }
-for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$pid" 2>/dev/null && fail "closing the window did not end the program"
-wait "$pid"
-status=$?
-pid=
-[ "$status" -eq 0 ] || fail "exit status $status"
+close_expecting_status_0 "$window"
 echo ok

@@ -6,6 +6,7 @@
 # older than a day when the program starts, and keeps the younger ones.
 # Usage: mail_to_sylpheed.sh PROGRAM
 set -uo pipefail
+source "$(dirname "$0")/lib.sh"
 program=$1
 command -v sylpheed >/dev/null || { echo "missing sylpheed" >&2; exit 1; }
 work=$(mktemp -d)
@@ -31,11 +32,6 @@ cleanup() {
 }
 trap cleanup EXIT
 
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-step() { echo "-- $*"; }
 
 # A home of the test's own with Sylpheed's account and mailbox ready, so that
 # no first-run wizard comes up; a temporary folder of its own keeps it apart
@@ -139,11 +135,5 @@ djpeg "$work/attached.jpg" >"$work/attached.ppm" || fail "the attachment does no
 [ "$(head -c 15 "$work/attached.ppm" | tr '\n' ' ')" = "P6 480 360 255 " ] || fail "the decoded attachment is not 480x360"
 
 step "closing ends the program with status 0"
-wmctrl -i -c "$window" 2>/dev/null || kill "$pid"
-for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$pid" 2>/dev/null && fail "closing the window did not end the program"
-wait "$pid"
-status=$?
-pid=
-[ "$status" -eq 0 ] || fail "exit status $status"
+close_expecting_status_0 "$window"
 echo ok

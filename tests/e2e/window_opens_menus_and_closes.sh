@@ -3,12 +3,8 @@
 # size, a right click opens the menu, and closing the window ends the
 # program with exit status 0. Usage: window_opens_menus_and_closes.sh PROGRAM
 set -uo pipefail
+source "$(dirname "$0")/lib.sh"
 program=$1
-
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
 
 "$program" &
 pid=$!
@@ -30,16 +26,5 @@ done
 xdotool key Escape
 sleep 0.3
 
-wmctrl -i -c "$window" 2>/dev/null || xdotool windowactivate --sync "$window" key --clearmodifiers alt+F4
-for _ in $(seq 100); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-done
-if kill -0 "$pid" 2>/dev/null; then
-    kill "$pid"
-    fail "closing the window did not end the program"
-fi
-wait "$pid"
-status=$?
-[ "$status" -eq 0 ] || fail "exit status $status"
+close_expecting_status_0 "$window"
 echo "ok"

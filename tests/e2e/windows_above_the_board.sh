@@ -6,8 +6,8 @@
 # replacing a file, and the mail notice where no mail program is set.
 # Usage: windows_above_the_board.sh PROGRAM
 set -uo pipefail
+source "$(dirname "$0")/lib.sh"
 program=$1
-here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"; [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null; [ -n "${source_pid:-}" ] && kill "$source_pid" 2>/dev/null' EXIT
 
@@ -22,7 +22,6 @@ fail() {
     [ -n "${E2E_SCREEN:-}" ] && xwd -root -silent >"$E2E_SCREEN" 2>/dev/null
     exit 1
 }
-step() { echo "-- $*"; }
 
 # A desktop of the test's own that names no mail program.
 export HOME=$work/home XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data XDG_DATA_DIRS=$work/data
@@ -156,26 +155,7 @@ key() {
 step "a bad drop's box"
 picture="$work/not a picture.bmp"
 printf 'not a bitmap' >"$picture"
-"$here/drag_source.py" "$picture" &
-source_pid=$!
-source=$(timeout 20 xdotool search --sync --onlyvisible --name '^drag-source$' | head -n 1)
-[ -n "$source" ] || fail "no drag source window"
-sleep 0.5
-xdotool mousemove --window "$board" 240 70 # over cell 2's picture
-sleep 0.3
-eval "$(xdotool getwindowgeometry --shell "$source")"
-sx=$((X + WIDTH / 2)) sy=$((Y + HEIGHT / 2))
-eval "$(xdotool getwindowgeometry --shell "$board")"
-tx=$((X + 400)) ty=$((Y + 300))
-xdotool mousemove "$sx" "$sy"
-sleep 0.3
-xdotool mousedown 1
-for i in $(seq 1 20); do
-    xdotool mousemove $((sx + (tx - sx) * i / 20)) $((sy + (ty - sy) * i / 20))
-    sleep 0.05
-done
-sleep 0.5
-xdotool mouseup 1
+drag_file_onto "$picture" "$board" 240 70 400 300 # hovering over cell 2's picture
 box=$(expect_above_the_board "the exception display") || exit 1
 xdotool key Return
 expect_closed "$box" "the exception display"
@@ -216,11 +196,5 @@ expect_closed "$notice" "the mail notice"
 expect_board_goes_on "the mail notice"
 
 step "closing ends the program with status 0"
-wmctrl -i -c "$board" 2>/dev/null || key alt+F4
-for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$pid" 2>/dev/null && fail "closing the window did not end the program"
-wait "$pid"
-status=$?
-pid=
-[ "$status" -eq 0 ] || fail "exit status $status"
+close_expecting_status_0 "$board"
 echo ok

@@ -1,0 +1,57 @@
+# Steps that the end-to-end scripts share. A script sources this file, then
+# may define its own fail() with more to say; the program under test runs
+# as $pid.
+e2e_here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+step() { echo "-- $*"; }
+
+# Drags FILE from a window of another toolkit, as a file manager would, onto
+# WINDOW: the pointer first rests over HOVER_X,HOVER_Y of the window, then
+# the drag goes from the source's middle to DROP_X,DROP_Y in twenty steps.
+# The source stays open, as a file manager does, as $source_pid.
+drag_file_onto() { # file window hover_x hover_y drop_x drop_y
+    local file=$1 window=$2 source sx sy tx ty i X Y WIDTH HEIGHT SCREEN
+    "$e2e_here/drag_source.py" "$file" &
+    source_pid=$!
+    source=$(timeout 20 xdotool search --sync --onlyvisible --name '^drag-source$' | head -n 1)
+    [ -n "$source" ] || fail "no drag source window"
+    sleep 0.5
+    xdotool mousemove --window "$window" "$3" "$4"
+    sleep 0.3
+    eval "$(xdotool getwindowgeometry --shell "$source")"
+    sx=$((X + WIDTH / 2)) sy=$((Y + HEIGHT / 2))
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    tx=$((X + $5)) ty=$((Y + $6))
+    xdotool mousemove "$sx" "$sy"
+    sleep 0.3
+    xdotool mousedown 1
+    for i in $(seq 1 20); do
+        xdotool mousemove $((sx + (tx - sx) * i / 20)) $((sy + (ty - sy) * i / 20))
+        sleep 0.05
+    done
+    sleep 0.5
+    xdotool mouseup 1
+}
+
+# Closes WINDOW as its close button does and expects the program to end
+# with exit status 0.
+close_expecting_status_0() { # window
+    local status
+    wmctrl -i -c "$1" 2>/dev/null || xdotool windowactivate --sync "$1" key --clearmodifiers alt+F4
+    for _ in $(seq 100); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    if kill -0 "$pid" 2>/dev/null; then
+        kill "$pid"
+        fail "closing the window did not end the program"
+    fi
+    wait "$pid"
+    status=$?
+    pid=
+    [ "$status" -eq 0 ] || fail "exit status $status"
+}
