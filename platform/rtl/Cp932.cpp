@@ -1,16 +1,11 @@
 #include "rtl/Cp932.h"
 
+#include "rtl/CodeSet.h"
+
 #include <cerrno>
-#include <iconv.h>
-#include <memory>
 #include <stdexcept>
 
 namespace {
-
-struct IconvCloser {
-    void operator()(iconv_t cd) const { iconv_close(cd); }
-};
-using IconvHandle = std::unique_ptr<std::remove_pointer_t<iconv_t>, IconvCloser>;
 
 // Length of the character that starts at p, in the source encoding, so that
 // an unmappable character is skipped whole.
@@ -28,9 +23,8 @@ std::string Convert(std::string_view in, bool fromCp932)
 {
     const char* from = fromCp932 ? "CP932" : "UTF-8";
     const char* to = fromCp932 ? "UTF-8" : "CP932";
-    IconvHandle cd(iconv_open(to, from));
-    // iconv_open tells of a failure by the handle (iconv_t)-1.
-    if (cd.get() == reinterpret_cast<iconv_t>(-1)) // NOLINT(performance-no-int-to-ptr)
+    const IconvHandle cd = OpenConversion(to, from);
+    if (!cd)
         throw std::runtime_error(std::string("iconv cannot convert ") + from + " to " + to);
     std::string out;
     char buffer[256];

@@ -1,11 +1,11 @@
 #include "vcl/DisplayOpening.h"
 
+#include "rtl/CodeSet.h"
+
 #include <QMessageLogContext>
 #include <QString>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <iconv.h>
 #include <langinfo.h>
 #include <string>
 #include <vector>
@@ -48,21 +48,7 @@ std::string ForTheTerminal(const std::string& utf8)
     const char* codeset = nl_langinfo(CODESET);
     if (!codeset || !*codeset || std::string(codeset) == "UTF-8")
         return utf8;
-    const iconv_t cd = iconv_open(codeset, "UTF-8");
-    // iconv_open tells of a failure by the handle (iconv_t)-1.
-    if (cd == reinterpret_cast<iconv_t>(-1)) // NOLINT(performance-no-int-to-ptr)
-        return utf8;
-    std::string out(utf8.size() * 4 + 16, '\0');
-    char* in = const_cast<char*>(utf8.data());
-    size_t inLeft = utf8.size();
-    char* to = out.data();
-    size_t toLeft = out.size();
-    const size_t done = iconv(cd, &in, &inLeft, &to, &toLeft);
-    iconv_close(cd);
-    if (done == static_cast<size_t>(-1) || inLeft != 0)
-        return utf8;
-    out.resize(out.size() - toLeft);
-    return out;
+    return ConvertWhole(utf8, "UTF-8", codeset).value_or(utf8);
 }
 
 // What the toolkit says when it cannot reach the display it was given.
