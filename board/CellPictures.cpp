@@ -1,8 +1,9 @@
-// Filling and emptying the cells: hover targeting, file drops, double clicks
-// and Clear all.
+// Filling and emptying the cells: hover targeting, file drops, pastes, double
+// clicks and Clear all.
 #include "CellTable.h"
 #include "MainWindow1.h"
 #include "rtl/SysUtils.h"
+#include "vcl/Clipbrd.h"
 #include "vcl/ExtCtrls.h"
 #include "win32/ShellApi.h"
 
@@ -110,17 +111,44 @@ void TMainForm1::WMDropFiles(TMessage& Message)
     // platform's WM_DROPFILES does.
     const TDropHandle drop(reinterpret_cast<HDROP>(Message.WParam)); // NOLINT(performance-no-int-to-ptr)
     Message.Result = 0;
-    if (DragQueryFileA(drop.get(), 0xFFFFFFFFu, nullptr, 0) == 0)
+    LoadDroppedFile(drop.get());
+}
+
+void TMainForm1::LoadDroppedFile(HDROP Drop)
+{
+    if (DragQueryFileA(Drop, 0xFFFFFFFFu, nullptr, 0) == 0)
         return;
     // The path is taken whole, however long, as the system gave it.
-    const UINT length = DragQueryFileA(drop.get(), 0, nullptr, 0);
+    const UINT length = DragQueryFileA(Drop, 0, nullptr, 0);
     std::string path(length + 1, '\0');
-    DragQueryFileA(drop.get(), 0, path.data(), length + 1);
+    DragQueryFileA(Drop, 0, path.data(), length + 1);
     path.resize(length);
     if (!IsPictureExtension(ExtractFileExt(path)))
         return;
     for (const TCellEntry& cell : Cells) {
         if (FHoverCell == cell.Key)
             (this->*cell.Image)->Picture()->LoadFromFile(path);
+    }
+}
+
+// Ctrl+V: copied files go the drop's way, to the same cell; picture data
+// goes into the hovered cell as a file of its kind would.
+void TMainForm1::PasteCell1Execute(TObject*)
+{
+    TClipboard* clipboard = Clipboard();
+    if (clipboard->HasFormat(CF_HDROP)) {
+        const TDropHandle drop(clipboard->GetAsHandle(CF_HDROP));
+        LoadDroppedFile(drop.get());
+        return;
+    }
+    // The lossless format first, where the picture is offered in several.
+    for (const TClipboardFormat format : {CF_PNG, CF_JFIF, CF_DIB}) {
+        if (!clipboard->HasFormat(format))
+            continue;
+        for (const TCellEntry& cell : Cells) {
+            if (FHoverCell == cell.Key)
+                (this->*cell.Image)->Picture()->LoadFromClipboardFormat(format, clipboard->GetAsData(format));
+        }
+        return;
     }
 }

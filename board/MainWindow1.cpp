@@ -1,5 +1,6 @@
 #include "MainWindow1.h"
 
+#include "vcl/ActnList.h"
 #include "vcl/Dialogs.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/Menus.h"
@@ -44,6 +45,10 @@ TMethodTable TMainForm1::Methods()
     const auto notify = [this](void (TMainForm1::*handler)(TObject*)) {
         return TMethod(TNotifyEvent([this, handler](TObject* sender) { (this->*handler)(sender); }));
     };
+    const auto startDrag = [this](void (TMainForm1::*handler)(TObject*, TDataObject&)) {
+        return TMethod(TStartDragEvent(
+            [this, handler](TObject* sender, TDataObject& data) { (this->*handler)(sender, data); }));
+    };
     return {
         {"Image1MouseMove", move(&TMainForm1::Image1MouseMove)},
         {"Image2MouseMove", move(&TMainForm1::Image2MouseMove)},
@@ -72,6 +77,9 @@ TMethodTable TMainForm1::Methods()
         {"N8Click", notify(&TMainForm1::N8Click)},
         {"N10Click", notify(&TMainForm1::N10Click)},
         {"N11Click", notify(&TMainForm1::N11Click)},
+        {"CopyBoard1Execute", notify(&TMainForm1::CopyBoard1Execute)},
+        {"PasteCell1Execute", notify(&TMainForm1::PasteCell1Execute)},
+        {"FormStartDrag", startDrag(&TMainForm1::FormStartDrag)},
     };
 }
 
@@ -87,5 +95,6 @@ void TMainForm1::BindFields()
     BIND(Label1), BIND(Label2), BIND(Label3), BIND(Label4), BIND(Label5);
     BIND(Label6), BIND(Label7), BIND(Label8), BIND(Label9);
     BIND(N3), BIND(N4), BIND(D1), BIND(N6), BIND(N7), BIND(N8), BIND(N10), BIND(N11), BIND(N9);
+    BIND(ActionList1), BIND(CopyBoard1), BIND(PasteCell1);
 #undef BIND
 }

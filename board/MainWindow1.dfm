@@ -16,6 +16,7 @@ object MainForm1: TMainForm1
   VertScrollBar.Visible = False
   PixelsPerInch = 96
   PopupMenu = PopupMenu1
+  OnStartDrag = FormStartDrag
   object Shape1: TShape
     Left = 0
     Top = 0
@@ -441,5 +442,15 @@ object MainForm1: TMainForm1
   object SavePictureDialog1: TSavePictureDialog
     DefaultExt = 'jpg'
     Filter = 'JPEG ファイル (*.jpg;*.jpeg)|*.jpg;*.jpeg'
+  end
+  object ActionList1: TActionList
+    object CopyBoard1: TAction
+      ShortCut = 16451
+      OnExecute = CopyBoard1Execute
+    end
+    object PasteCell1: TAction
+      ShortCut = 16470
+      OnExecute = PasteCell1Execute
+    end
   end
 end

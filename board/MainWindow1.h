@@ -4,6 +4,9 @@
 #include "rtl/Types.h"
 #include "vcl/Forms.h"
 
+class TAction;
+class TActionList;
+class TDataObject;
 class TImage;
 class TShape;
 class TPopupMenu;
@@ -58,6 +61,10 @@ public:
     TMenuItem* N10;
     TMenuItem* N11;
     TMenuItem* N9;
+    // Copy and paste, reached by their shortcuts only.
+    TActionList* ActionList1;
+    TAction* CopyBoard1;
+    TAction* PasteCell1;
 
     void Dispatch(void* Message) override;
     ~TMainForm1() override;
@@ -90,6 +97,9 @@ public:
     void N8Click(TObject* Sender);
     void N10Click(TObject* Sender);
     void N11Click(TObject* Sender);
+    void CopyBoard1Execute(TObject* Sender);
+    void PasteCell1Execute(TObject* Sender);
+    void FormStartDrag(TObject* Sender, TDataObject& Data);
 
     // The position key of the picture view that last received a mouse move.
     const AnsiString& HoverCell() const { return FHoverCell; }
@@ -97,6 +107,11 @@ public:
 private:
     AnsiString FHoverCell;
     void WMDropFiles(TMessage& Message);
+    // Loads a drop's first file into the hovered cell, by the drop's rules.
+    void LoadDroppedFile(HDROP Drop);
+    // The board as Save captures and encodes it, in the formats a copy and a
+    // drag carry: PNG, the very JPEG, and that JPEG as a file in the outbox.
+    void PutBoardInto(TDataObject& Data);
     TMethodTable Methods();
     void BindFields();
 };

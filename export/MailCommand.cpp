@@ -2,25 +2,19 @@
 // user's mail program.
 #include "BoardSnapshot.h"
 #include "MainWindow1.h"
+#include "MinuteStamp.h"
 #include "files/PrivateFolder.h"
-#include "rtl/Clock.h"
 #include "rtl/SysUtils.h"
 #include "vcl/Forms.h"
 #include "win32/Mapi.h"
 #include "win32/WinUser.h"
 
-#include <ctime>
 #include <string>
 
 void TMainForm1::M1Click(TObject*)
 {
     // The minute the command starts names its file, however long it runs.
-    char stamp[24];
-    tzset();
-    const std::time_t now = CurrentTime();
-    std::tm local{};
-    localtime_r(&now, &local);
-    std::strftime(stamp, sizeof stamp, "%Y%m%d%H%M", &local);
+    const std::string stamp = MinuteStamp();
 
     // A folder of the command's own, so that no file of the user's is ever
     // replaced or removed; it goes when the command ends.

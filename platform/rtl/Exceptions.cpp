@@ -79,4 +79,15 @@ EJPEG::EJPEG(int messageCode)
 {
 }
 
+EClipboardTooLarge::EClipboardTooLarge(const std::string& format)
+    : Exception(Utf8{Replace("クリップボードのデータ (%s) は大きすぎて読み込めません", "%s", format)})
+{
+}
+
+EPNG::EPNG(const std::string& reason)
+    : Exception(Utf8{reason.empty() ? std::string("PNG イメージが不正です")
+                                    : Replace("PNG イメージが不正です (%s)", "%s", reason)})
+{
+}
+
 EOutOfMemory::EOutOfMemory() : Exception(Utf8{"メモリが不足しています"}) {}

@@ -95,6 +95,19 @@ private:
     int code_;
 };
 
+// Data on the clipboard larger than the largest picture file a cell accepts;
+// the format is named by its MIME type.
+class EClipboardTooLarge : public Exception {
+public:
+    explicit EClipboardTooLarge(const std::string& format);
+};
+
+// PNG data that the PNG library does not accept, with the library's reason.
+class EPNG : public Exception {
+public:
+    explicit EPNG(const std::string& reason);
+};
+
 // Memory for a picture could not be had.
 class EOutOfMemory : public Exception {
 public:

@@ -15,6 +15,10 @@ public:
 
 using TNotifyEvent = std::function<void(TObject* Sender)>;
 using TMouseMoveEvent = std::function<void(TObject* Sender, TShiftState Shift, int X, int Y)>;
+class TDataObject;
+// A drag of the window's content out to other programs has begun: the
+// handler puts what the drag carries into the data object.
+using TStartDragEvent = std::function<void(TObject* Sender, TDataObject& Data)>;
 
 class TFormReader;
 

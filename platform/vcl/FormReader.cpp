@@ -188,6 +188,14 @@ TMouseMoveEvent TFormReader::MouseMoveMethod(const std::string& name) const
     return std::get<TMouseMoveEvent>(it->second);
 }
 
+TStartDragEvent TFormReader::StartDragMethod(const std::string& name) const
+{
+    const auto it = methods_.find(name);
+    if (it == methods_.end() || !std::holds_alternative<TStartDragEvent>(it->second))
+        Fail(line_, "no handler " + name);
+    return std::get<TStartDragEvent>(it->second);
+}
+
 TComponent* TFormReader::Component(const std::string& name) const
 {
     TComponent* c = root_.FindComponent(name);

@@ -8,7 +8,7 @@
 #include <variant>
 
 // The handlers a form offers to its description, by name.
-using TMethod = std::variant<TNotifyEvent, TMouseMoveEvent>;
+using TMethod = std::variant<TNotifyEvent, TMouseMoveEvent, TStartDragEvent>;
 using TMethodTable = std::map<std::string, TMethod>;
 
 // Reads a form description: nested "object Name: TClass" ... "end" blocks
@@ -31,6 +31,7 @@ public:
 
     TNotifyEvent NotifyMethod(const std::string& name) const;
     TMouseMoveEvent MouseMoveMethod(const std::string& name) const;
+    TStartDragEvent StartDragMethod(const std::string& name) const;
     TComponent* Component(const std::string& name) const;
 
 private:

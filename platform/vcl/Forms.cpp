@@ -1,6 +1,8 @@
 #include "vcl/Forms.h"
 
 #include "rtl/Cp932.h"
+#include "vcl/ActnList.h"
+#include "vcl/ClipboardHandover.h"
 #include "vcl/Dialogs.h"
 #include "vcl/DisplayOpening.h"
 #include "vcl/ExtCtrls.h"
@@ -63,6 +65,10 @@ std::unique_ptr<TComponent> CreateComponentOfClass(const std::string& className,
         return std::make_unique<TMenuItem>(owner);
     if (className == "TSavePictureDialog")
         return std::make_unique<TSavePictureDialog>(owner);
+    if (className == "TActionList")
+        return std::make_unique<TActionList>(owner);
+    if (className == "TAction")
+        return std::make_unique<TAction>(owner);
     return nullptr;
 }
 
@@ -160,6 +166,8 @@ bool TForm::ReadProperty(const std::string& name, const std::string& value, TFor
         borderStyle_ = bsToolWindow;
     else if (name == "FormStyle" && value == "fsStayOnTop")
         formStyle_ = fsStayOnTop;
+    else if (name == "OnStartDrag")
+        OnStartDrag = reader.StartDragMethod(value);
     else if (name == "PopupMenu")
         popupMenu_ = dynamic_cast<TPopupMenu*>(reader.Component(value));
     else if (name.rfind("Font.", 0) == 0)
@@ -279,6 +287,7 @@ void TApplication::Run()
     if (mainForm_) {
         mainForm_->Show();
         QApplication::exec();
+        HandClipboardToManager();
     }
     DestroyComponents();
 }

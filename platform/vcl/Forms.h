@@ -45,6 +45,11 @@ public:
     TCanvas* Canvas();
     void Show();
 
+    // Heard when the user presses the left button on the window and moves
+    // past the desktop's drag distance: what the handler puts into the data
+    // object is dragged out, to be copied where it is dropped.
+    TStartDragEvent OnStartDrag;
+
     bool ReadProperty(const std::string& name, const std::string& value, TFormReader& reader) override;
     void Paint(QPainter& painter) override;
 

@@ -10,6 +10,7 @@
 #include "vcl/BusyCursor.h"
 #include "vcl/FormReader.h"
 #include "vcl/Jpeg.h"
+#include "vcl/PngImage.h"
 
 #include <QImage>
 #include <QPainter>
@@ -196,6 +197,27 @@ void TPicture::LoadFromFile(const std::string& path)
     else
         throw EInvalidGraphicFormat(ext);
     loaded->LoadFromFile(path);
+    Loaded(std::move(loaded));
+}
+
+void TPicture::LoadFromClipboardFormat(TClipboardFormat format, std::vector<unsigned char> data)
+{
+    const BusyCursor busy;
+    std::unique_ptr<TGraphic> loaded;
+    if (format == CF_PNG)
+        loaded = std::make_unique<TPngImage>();
+    else if (format == CF_JFIF)
+        loaded = std::make_unique<TJPEGImage>();
+    else if (format == CF_DIB)
+        loaded = std::make_unique<TBitmap>();
+    else
+        throw EInvalidGraphicFormat(std::to_string(format));
+    loaded->LoadFromData(std::move(data));
+    Loaded(std::move(loaded));
+}
+
+void TPicture::Loaded(std::unique_ptr<TGraphic> loaded)
+{
     graphic_ = std::move(loaded);
     Changed();
     if (onLoad_)

@@ -3,6 +3,7 @@
 #include "rtl/AnsiString.h"
 #include "rtl/Types.h"
 #include "vcl/Classes.h"
+#include "vcl/Clipbrd.h"
 
 #include <functional>
 #include <memory>
@@ -116,6 +117,10 @@ public:
     // pointer shows the busy cursor while the file is read and while the
     // picture is first drawn, which its owner does at once when told.
     void LoadFromFile(const std::string& path);
+    // Loads picture data of a clipboard format: PNG, JPEG (CF_JFIF) or a
+    // bitmap file (CF_DIB), read by the same codecs, under the same limits,
+    // as a file; replaced and drawn as a loaded file is.
+    void LoadFromClipboardFormat(TClipboardFormat format, std::vector<unsigned char> data);
 
     void SetOnChange(std::function<void()> onChange) { onChange_ = std::move(onChange); }
     // Heard after a loaded picture has replaced the old one: the owner draws
@@ -124,6 +129,8 @@ public:
 
 private:
     void Changed();
+    // Takes a picture that has been read, and has it drawn at once.
+    void Loaded(std::unique_ptr<TGraphic> loaded);
     std::unique_ptr<TGraphic> graphic_;
     std::function<void()> onChange_;
     std::function<void()> onLoad_;

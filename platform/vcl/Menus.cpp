@@ -2,74 +2,12 @@
 
 #include "vcl/FormReader.h"
 #include "vcl/Guard.h"
+#include "vcl/ShortCuts.h"
 #include "vcl/SystemText.h"
 
 #include <QAction>
-#include <QKeySequence>
 #include <QMenu>
 #include <QWidget>
-
-namespace {
-
-// The key of a virtual-key code, for the keys a shortcut may name.
-int KeyOfVirtualKey(unsigned vk)
-{
-    if ((vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9'))
-        return static_cast<int>(vk); // Qt's letter and digit keys are their ASCII codes
-    if (vk >= 0x70 && vk <= 0x87)
-        return Qt::Key_F1 + static_cast<int>(vk - 0x70);
-    switch (vk) {
-    case 0x08:
-        return Qt::Key_Backspace;
-    case 0x09:
-        return Qt::Key_Tab;
-    case 0x0D:
-        return Qt::Key_Return;
-    case 0x1B:
-        return Qt::Key_Escape;
-    case 0x20:
-        return Qt::Key_Space;
-    case 0x21:
-        return Qt::Key_PageUp;
-    case 0x22:
-        return Qt::Key_PageDown;
-    case 0x23:
-        return Qt::Key_End;
-    case 0x24:
-        return Qt::Key_Home;
-    case 0x25:
-        return Qt::Key_Left;
-    case 0x26:
-        return Qt::Key_Up;
-    case 0x27:
-        return Qt::Key_Right;
-    case 0x28:
-        return Qt::Key_Down;
-    case 0x2D:
-        return Qt::Key_Insert;
-    case 0x2E:
-        return Qt::Key_Delete;
-    default:
-        return 0;
-    }
-}
-
-QKeySequence KeySequenceOf(TShortCut shortCut)
-{
-    const int key = KeyOfVirtualKey(shortCut & 0xFFu);
-    if (key == 0)
-        return QKeySequence();
-    int modifiers = 0;
-    if (shortCut & scShift)
-        modifiers |= Qt::SHIFT;
-    if (shortCut & scCtrl)
-        modifiers |= Qt::CTRL;
-    if (shortCut & scAlt)
-        modifiers |= Qt::ALT;
-    return QKeySequence(modifiers | key);
-}
-
-} // namespace
 
 TMenuItem::TMenuItem(TComponent* owner) : TComponent(owner), action_(std::make_unique<QAction>())
 {

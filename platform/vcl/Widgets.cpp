@@ -1,5 +1,6 @@
 #include "vcl/Widgets.h"
 
+#include "vcl/Clipbrd.h"
 #include "vcl/Controls.h"
 #include "vcl/Forms.h"
 #include "vcl/Guard.h"
@@ -7,14 +8,17 @@
 #include "win32/Drop.h"
 #include "win32/ShellApi.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
+#include <QDrag>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QTimer>
 #include <QUrl>
 
@@ -88,11 +92,72 @@ void ControlWidget::mousePressEvent(QMouseEvent* event)
 FormWidget::FormWidget(TForm& form) : QWidget(nullptr), form_(form)
 {
     setAcceptDrops(true);
+    // The button goes down on whichever control lies under the pointer, so
+    // the window watches the mouse events of all of them.
+    QCoreApplication::instance()->installEventFilter(this);
 }
 
-bool FormWidget::TakesDrop(const QMimeData* mime) const
+FormWidget::~FormWidget()
 {
-    return AcceptsFileDrops(form_.WindowHandle()) && !LocalFiles(mime).empty();
+    QCoreApplication::instance()->removeEventFilter(this);
+}
+
+bool FormWidget::TakesDrop(const QDropEvent& event) const
+{
+    // A drag this program started (the board dragged out) is not taken back.
+    return event.source() == nullptr && AcceptsFileDrops(form_.WindowHandle()) &&
+           !LocalFiles(event.mimeData()).empty();
+}
+
+bool FormWidget::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (type == QEvent::MouseButtonPress || type == QEvent::MouseMove || type == QEvent::MouseButtonRelease) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget && widget->window() == this)
+            WatchForDragOut(*static_cast<QMouseEvent*>(event));
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void FormWidget::WatchForDragOut(const QMouseEvent& event)
+{
+    if (event.type() == QEvent::MouseButtonPress) {
+        if (event.button() == Qt::LeftButton)
+            pressedAt_ = event.globalPosition().toPoint();
+        return;
+    }
+    if (!(event.buttons() & Qt::LeftButton)) {
+        pressedAt_.reset();
+        return;
+    }
+    if (event.type() != QEvent::MouseMove || !pressedAt_ ||
+        (event.globalPosition().toPoint() - *pressedAt_).manhattanLength() <
+            QApplication::startDragDistance())
+        return;
+    pressedAt_.reset();
+    // The drag runs a loop of its own until it is dropped; the move then
+    // reaches its control as any other.
+    DragOut();
+}
+
+void FormWidget::DragOut()
+{
+    if (!form_.OnStartDrag)
+        return;
+    TDataObject data;
+    bool filled = false;
+    Guarded([&] {
+        form_.OnStartDrag(&form_, data);
+        filled = true;
+    });
+    if (!filled || data.Empty())
+        return;
+    // The toolkit deletes the drag once it has ended.
+    auto* drag = new QDrag(this);
+    drag->setPixmap(QPixmap::fromImage(data.Preview()));
+    drag->setMimeData(data.TakeMimeData().release());
+    drag->exec(Qt::CopyAction, Qt::CopyAction);
 }
 
 void FormWidget::paintEvent(QPaintEvent*)
@@ -117,19 +182,19 @@ void FormWidget::contextMenuEvent(QContextMenuEvent* event)
 
 void FormWidget::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (TakesDrop(event->mimeData()))
+    if (TakesDrop(*event))
         event->acceptProposedAction();
 }
 
 void FormWidget::dragMoveEvent(QDragMoveEvent* event)
 {
-    if (TakesDrop(event->mimeData()))
+    if (TakesDrop(*event))
         event->acceptProposedAction();
 }
 
 void FormWidget::dropEvent(QDropEvent* event)
 {
-    if (!TakesDrop(event->mimeData()))
+    if (!TakesDrop(*event))
         return;
     std::vector<std::string> paths = LocalFiles(event->mimeData());
     event->acceptProposedAction();

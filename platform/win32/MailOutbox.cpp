@@ -1,5 +1,8 @@
 #include "win32/MailOutbox.h"
 
+#include "rtl/Exceptions.h"
+#include "win32/Outbox.h"
+
 #include <QDir>
 #include <QFile>
 #include <QThreadPool>
@@ -53,6 +56,14 @@ QString NewOutboxEntry()
     if (!::mkdtemp(pattern.data()))
         return QString();
     return QFile::decodeName(pattern);
+}
+
+std::string NewOutboxFolder()
+{
+    const QString entry = NewOutboxEntry();
+    if (entry.isEmpty())
+        throw EFCreateError(QFile::encodeName(OutboxFolder()).toStdString());
+    return QFile::encodeName(entry).toStdString() + '/';
 }
 
 void PruneMailOutbox()
