@@ -1,7 +1,8 @@
 // Writes the seed pictures the fuzz targets start from: small bitmaps of every
 // header, depth, compression and row order the bitmap reader accepts, small
-// JPEG files of every coding the library decodes, and damaged or cut copies
-// of some of them. Run it with the folder that holds "bmp" and "jpeg":
+// JPEG files of every coding the library decodes, small PNG pictures of each
+// colour type, and damaged or cut copies of some of them. Run it with the
+// folder that holds "bmp", "jpeg" and "png":
 //
 //     make_fuzz_corpus tests/fuzz-corpus
 //
@@ -9,6 +10,10 @@
 // the tests and the JPEG library, so running it again rewrites the same files.
 #include "BmpFixtures.h"
 #include "JpegFixtures.h"
+#include "PngFixtures.h"
+
+#include <QBuffer>
+#include <QImage>
 
 #include <algorithm>
 #include <cstdint>
@@ -545,18 +550,55 @@ void WriteJpegs()
     Write("jpeg", "only-start-marker.jpg", Bytes{0xFF, 0xD8});
 }
 
+// ---- PNG ----------------------------------------------------------------------
+
+Bytes PngOf(const QImage& picture)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    return {bytes.begin(), bytes.end()};
+}
+
+void WritePngs()
+{
+    QImage colour(13, 7, QImage::Format_RGB32);
+    for (int y = 0; y < colour.height(); ++y)
+        for (int x = 0; x < colour.width(); ++x)
+            colour.setPixel(x, y, qRgb(x * 19, y * 36, (x + y) * 12));
+    QImage alpha = colour.convertToFormat(QImage::Format_ARGB32);
+    for (int x = 0; x < alpha.width(); ++x)
+        alpha.setPixel(x, 3, qRgba(x * 19, 0, 0, x * 19));
+    Write("png", "rgb.png", PngOf(colour));
+    Write("png", "rgba.png", PngOf(alpha));
+    Write("png", "grey.png", PngOf(colour.convertToFormat(QImage::Format_Grayscale8)));
+    Write("png", "grey16.png", PngOf(colour.convertToFormat(QImage::Format_Grayscale16)));
+    Write("png", "rgba64.png", PngOf(alpha.convertToFormat(QImage::Format_RGBA64)));
+    Write("png", "palette.png", PngOf(colour.convertToFormat(QImage::Format_Indexed8)));
+    Write("png", "mono.png", PngOf(colour.convertToFormat(QImage::Format_Mono)));
+    Write("png", "zeros-64x48.png", PngOfZeros(64, 48));
+    Bytes cut = PngOf(colour);
+    cut.resize(cut.size() - 20);
+    Write("png", "cut-in-data.png", cut);
+    Bytes damaged = PngOf(colour);
+    damaged[damaged.size() / 2] ^= 0x55;
+    Write("png", "damaged-data.png", damaged);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     if (argc != 2) {
-        std::fprintf(stderr, "usage: %s CORPUS-FOLDER (holding bmp/ and jpeg/)\n", argv[0]);
+        std::fprintf(stderr, "usage: %s CORPUS-FOLDER (holding bmp/, jpeg/ and png/)\n", argv[0]);
         return 2;
     }
     g_root = argv[1];
     try {
         WriteBitmaps();
         WriteJpegs();
+        WritePngs();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;
