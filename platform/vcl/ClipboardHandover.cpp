@@ -17,10 +17,11 @@
 // the clipboard asks the owner of CLIPBOARD_MANAGER to convert it to
 // SAVE_TARGETS; the manager then reads every format the clipboard offers and
 // answers with a SelectionNotify. The toolkit makes this request itself as it
-// shuts down, but then answers the manager only in a loop of its own that
-// leaves out the property notifications a large format is sent by (ICCCM's
-// incremental transfer), and waits five seconds for an answer. Made here
-// while the event loop still runs, every format goes over as it is asked for.
+// shuts down, but then serves the manager only from a loop of its own, which
+// handles selection requests and not the property notifications that a large
+// format (ICCCM's incremental transfer) is sent by, and waits up to five
+// seconds for the answer. Made here while the event loop still runs, every
+// format goes over as it is asked for.
 //
 // Not every manager answers: xfce4-clipman copies the clipboard each time its
 // owner changes, never replies to SAVE_TARGETS, and serves its copy once the

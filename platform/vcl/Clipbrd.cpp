@@ -44,7 +44,7 @@ QByteArray FirstEntry(const QByteArray& list, qsizetype from)
         qsizetype end = list.indexOf('\n', from);
         if (end < 0)
             end = list.size();
-        const QByteArray line = list.mid(from, end - from).trimmed();
+        QByteArray line = list.mid(from, end - from).trimmed();
         if (!line.isEmpty() && !line.startsWith('#'))
             return line;
         from = end + 1;
@@ -137,6 +137,8 @@ std::unique_ptr<QMimeData> TDataObject::TakeMimeData()
 
 // ---------------------------------------------------------------------------
 
+// The clipboard object, as the system calls it.
+// NOLINTNEXTLINE(readability-convert-member-functions-to-static)
 bool TClipboard::HasFormat(TClipboardFormat format) const
 {
     if (format == CF_HDROP)
@@ -146,6 +148,8 @@ bool TClipboard::HasFormat(TClipboardFormat format) const
     return mime && !type.isEmpty() && mime->hasFormat(type);
 }
 
+// The clipboard object, as the system calls it.
+// NOLINTNEXTLINE(readability-convert-member-functions-to-static)
 HDROP TClipboard::GetAsHandle(TClipboardFormat format) const
 {
     if (format != CF_HDROP)
@@ -156,6 +160,8 @@ HDROP TClipboard::GetAsHandle(TClipboardFormat format) const
     return NewDrop({std::move(path)});
 }
 
+// The clipboard object, as the system calls it.
+// NOLINTNEXTLINE(readability-convert-member-functions-to-static)
 std::vector<unsigned char> TClipboard::GetAsData(TClipboardFormat format) const
 {
     const QMimeData* mime = ClipboardData();
@@ -168,6 +174,8 @@ std::vector<unsigned char> TClipboard::GetAsData(TClipboardFormat format) const
     return {data.begin(), data.end()};
 }
 
+// The clipboard object, as the system calls it.
+// NOLINTNEXTLINE(readability-convert-member-functions-to-static)
 void TClipboard::SetDataObject(TDataObject& data)
 {
     QGuiApplication::clipboard()->setMimeData(data.TakeMimeData().release(), QClipboard::Clipboard);

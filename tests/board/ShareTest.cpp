@@ -153,7 +153,7 @@ const QColor kCellWhite(255, 255, 255);
 
 std::string WrittenFile(const QImage& picture, const std::string& folder, const char* name)
 {
-    const std::string path = folder + "/" + name;
+    std::string path = folder + "/" + name;
     if (QString(name).endsWith(".bmp"))
         WriteBmp24(path, picture);
     else if (QString(name).endsWith(".jpg"))

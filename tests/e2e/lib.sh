@@ -9,22 +9,13 @@ fail() {
 }
 step() { echo "-- $*"; }
 
-# Drags FILE from a window of another toolkit, as a file manager would, onto
-# WINDOW: the pointer first rests over HOVER_X,HOVER_Y of the window, then
-# the drag goes from the source's middle to DROP_X,DROP_Y in twenty steps.
-# The source stays open, as a file manager does, as $source_pid.
-drag_file_onto() { # file window hover_x hover_y drop_x drop_y
-    local file=$1 window=$2 source sx sy tx ty i X Y WIDTH HEIGHT SCREEN
-    "$e2e_here/drag_source.py" "$file" &
-    source_pid=$!
-    source=$(timeout 20 xdotool search --sync --onlyvisible --name '^drag-source$' | head -n 1)
-    [ -n "$source" ] || fail "no drag source window"
-    sleep 0.5
-    xdotool mousemove --window "$window" "$3" "$4"
-    sleep 0.3
-    eval "$(xdotool getwindowgeometry --shell "$source")"
-    sx=$((X + WIDTH / 2)) sy=$((Y + HEIGHT / 2))
-    eval "$(xdotool getwindowgeometry --shell "$window")"
+# Presses the left button at FROM_X,FROM_Y of one window and drags, in twenty
+# steps as a hand does, to TO_X,TO_Y of another (or the same), where it lets go.
+drag_between() { # from_window from_x from_y to_window to_x to_y
+    local sx sy tx ty i X Y WIDTH HEIGHT SCREEN
+    eval "$(xdotool getwindowgeometry --shell "$1")"
+    sx=$((X + $2)) sy=$((Y + $3))
+    eval "$(xdotool getwindowgeometry --shell "$4")"
     tx=$((X + $5)) ty=$((Y + $6))
     xdotool mousemove "$sx" "$sy"
     sleep 0.3
@@ -35,6 +26,23 @@ drag_file_onto() { # file window hover_x hover_y drop_x drop_y
     done
     sleep 0.5
     xdotool mouseup 1
+}
+
+# Drags FILE from a window of another toolkit, as a file manager would, onto
+# WINDOW: the pointer first rests over HOVER_X,HOVER_Y of the window, then
+# the drag goes from the source's middle to DROP_X,DROP_Y.
+# The source stays open, as a file manager does, as $source_pid.
+drag_file_onto() { # file window hover_x hover_y drop_x drop_y
+    local file=$1 window=$2 source X Y WIDTH HEIGHT SCREEN
+    "$e2e_here/drag_source.py" "$file" &
+    source_pid=$!
+    source=$(timeout 20 xdotool search --sync --onlyvisible --name '^drag-source$' | head -n 1)
+    [ -n "$source" ] || fail "no drag source window"
+    sleep 0.5
+    xdotool mousemove --window "$window" "$3" "$4"
+    sleep 0.3
+    eval "$(xdotool getwindowgeometry --shell "$source")"
+    drag_between "$source" $((WIDTH / 2)) $((HEIGHT / 2)) "$window" "$5" "$6"
 }
 
 # Closes WINDOW as its close button does and expects the program to end

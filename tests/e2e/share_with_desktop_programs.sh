@@ -88,28 +88,9 @@ xwd -id "$window" -silent | xwdtopnm 2>/dev/null >"$work/window.ppm"
 pngtopnm "$work/copied.png" >"$work/copied.ppm" 2>/dev/null || fail "the PNG offered does not decode"
 "$here/pixels.py" "$work/window.ppm" same "$work/copied.ppm" || fail "the PNG offered is not the window's pixels"
 
-# Presses at a point of one window and drags to a point of another (or the
-# same), in steps, as a hand does.
-drag_between() { # from_window from_x from_y to_window to_x to_y
-    local sx sy tx ty i X Y WIDTH HEIGHT SCREEN
-    eval "$(xdotool getwindowgeometry --shell "$1")"
-    sx=$((X + $2)) sy=$((Y + $3))
-    eval "$(xdotool getwindowgeometry --shell "$4")"
-    tx=$((X + $5)) ty=$((Y + $6))
-    xdotool mousemove "$sx" "$sy"
-    sleep 0.3
-    xdotool mousedown 1
-    for i in $(seq 1 25); do
-        xdotool mousemove $((sx + (tx - sx) * i / 25)) $((sy + (ty - sy) * i / 25))
-        sleep 0.05
-    done
-    sleep 0.5
-    xdotool mouseup 1
-    sleep 0.5
-}
-
 step "a drag that ends on the board itself changes nothing"
 drag_between "$window" 100 300 "$window" 400 60
+sleep 0.5
 xwd -id "$window" -silent | xwdtopnm 2>/dev/null >"$work/after-drag.ppm"
 "$here/pixels.py" "$work/after-drag.ppm" same "$work/window.ppm" || fail "a drag onto the board changed it"
 [ "$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | wc -l)" -eq 1 ] || fail "a drag onto the board opened a window"
@@ -135,6 +116,7 @@ xdotool key Return
 sleep 1
 eval "$(xdotool getwindowgeometry --shell "$folder")"
 drag_between "$window" 100 300 "$folder" $((WIDTH / 2)) $((HEIGHT * 2 / 3))
+sleep 0.5
 dragged=
 for _ in $(seq 50); do
     dragged=$(find "$work/dragged" -name '*.jpg' | head -n 1)

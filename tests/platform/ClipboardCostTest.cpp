@@ -28,14 +28,14 @@ class ClipboardCost : public ::testing::Test {
 protected:
     std::string Write(const std::string& name, const std::vector<unsigned char>& bytes) const
     {
-        const std::string path = dir.filePath(QString::fromStdString(name)).toStdString();
+        std::string path = dir.filePath(QString::fromStdString(name)).toStdString();
         std::ofstream(path, std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         return path;
     }
     static ProbeRun Paste(const char* kind, const std::string& file)
     {
-        const ProbeRun run = RunProbe({CLIPBOARD_PROBE, kind, file});
+        ProbeRun run = RunProbe({CLIPBOARD_PROBE, kind, file});
         std::printf("%s: %s; peak %lld MiB, %lld MiB of it for the paste, %.2f s of CPU\n", file.c_str(),
                     run.outcome.c_str(), run.peakBytes >> 20, run.addedBytes >> 20, run.cpuSeconds);
         return run;

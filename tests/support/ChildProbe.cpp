@@ -10,6 +10,7 @@ ProbeRun RunProbe(const std::vector<std::string>& arguments)
     if (::pipe(out) != 0)
         return {"pipe failed"};
     std::vector<char*> argv;
+    argv.reserve(arguments.size() + 1);
     for (const std::string& argument : arguments)
         argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
