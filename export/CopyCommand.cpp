@@ -5,11 +5,11 @@
 #include "BoardSnapshot.h"
 #include "MainWindow1.h"
 #include "MinuteStamp.h"
+#include "mail/Outbox.h"
 #include "vcl/Clipbrd.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/Graphics.h"
 #include "vcl/Jpeg.h"
-#include "win32/Outbox.h"
 
 #include <string>
 

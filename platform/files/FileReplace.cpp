@@ -2,7 +2,6 @@
 
 #include "files/FileDescriptor.h"
 #include "rtl/Exceptions.h"
-#include "rtl/SystemServices.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -15,13 +14,18 @@
 
 namespace {
 
-// True when the system services have this step fail.
+class TNoFileFaults : public TFileFaults {
+public:
+    bool StepFails(TFileStep) override { return false; }
+};
+
+// True when this step is made to fail.
 bool Faulted(TFileStep step)
 {
-    return SystemServices().FileStepFails(step);
+    return FileFaultSeam()->StepFails(step);
 }
 
-// Closes the file, unless the system services have closing fail.
+// Closes the file, unless closing is made to fail.
 bool Closed(FileDescriptor& file)
 {
     const bool closed = file.SyncAndClose();
@@ -177,6 +181,13 @@ mode_t NewFileMode()
 }
 
 } // namespace
+
+TSeam<TFileFaults>& FileFaultSeam()
+{
+    static TNoFileFaults real;
+    static TSeam<TFileFaults> seam(real);
+    return seam;
+}
 
 bool PathWritable(const std::string& path)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "rtl/Seam.h"
+
 #include <string>
 #include <vector>
 
@@ -20,6 +22,23 @@
 // quota) raise EWriteError; either names the path as given, and leaves no
 // partial file where there was none.
 void ReplaceFileContents(const std::string& path, const std::vector<unsigned char>& bytes);
+
+// The steps of replacing a file's contents at which the file system can refuse.
+enum class TFileStep { Create, Reserve, Write, Rename, Close };
+
+// Whether a step of replacing a file is made to fail, as a full disk fails
+// Reserve and Write, over what the file system answers: never, unless a test
+// stands in.
+class TFileFaults {
+public:
+    TFileFaults() = default;
+    virtual ~TFileFaults() = default;
+    TFileFaults(const TFileFaults&) = delete;
+    TFileFaults& operator=(const TFileFaults&) = delete;
+    virtual bool StepFails(TFileStep step) = 0;
+};
+
+TSeam<TFileFaults>& FileFaultSeam();
 
 // Write permission as the user expects it: a file or folder whose mode grants
 // nobody write access counts as write-protected, even for the superuser.

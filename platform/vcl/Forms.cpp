@@ -1,5 +1,6 @@
 #include "vcl/Forms.h"
 
+#include "mail/MailOutbox.h"
 #include "rtl/Cp932.h"
 #include "vcl/ActnList.h"
 #include "vcl/ClipboardHandover.h"
@@ -12,8 +13,6 @@
 #include "vcl/ShadowLabel.h"
 #include "vcl/SystemText.h"
 #include "vcl/Widgets.h"
-#include "win32/DesktopServices.h"
-#include "win32/MailOutbox.h"
 #include "win32/ShellApi.h"
 
 #include <QApplication>
@@ -212,10 +211,7 @@ void TForm::Paint(QPainter&) {}
 
 // ---------------------------------------------------------------------------
 
-TApplication::TApplication()
-    : TComponent(nullptr), desktop_(std::make_unique<TDesktopServices>()), desktopInstalled_(*desktop_)
-{
-}
+TApplication::TApplication() : TComponent(nullptr) {}
 
 TApplication::~TApplication()
 {

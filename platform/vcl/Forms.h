@@ -1,7 +1,6 @@
 #pragma once
 
 #include "rtl/Exceptions.h"
-#include "rtl/SystemServices.h"
 #include "vcl/Controls.h"
 #include "vcl/FormReader.h"
 #include "vcl/Graphics.h"
@@ -13,7 +12,6 @@
 class QApplication;
 class QTemporaryDir;
 class QTranslator;
-class TDesktopServices;
 class TPopupMenu;
 
 enum TFormBorderStyle { bsSizeable, bsSingle, bsDialog, bsToolWindow, bsSizeToolWin, bsNone };
@@ -78,8 +76,7 @@ private:
 };
 
 // The application: its title, its forms, the message loop and the default
-// exception display. From its making on, the desktop's system services are
-// installed (see SystemServices.h).
+// exception display.
 class TApplication : public TComponent {
 public:
     TApplication();
@@ -124,8 +121,6 @@ public:
 
 private:
     void AddForm(std::unique_ptr<TForm> form);
-    std::unique_ptr<TDesktopServices> desktop_;
-    TSystemServicesScope desktopInstalled_;
     std::unique_ptr<QApplication> qapp_;
     std::unique_ptr<QTranslator> translator_;
     std::unique_ptr<QTemporaryDir> toolkitSettings_;

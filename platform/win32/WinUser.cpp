@@ -1,8 +1,24 @@
 #include "win32/WinUser.h"
 
-#include "rtl/SystemServices.h"
+#include <QApplication>
+
+namespace {
+
+class TDesktopBeeper : public TBeeper {
+public:
+    void Beep() override { QApplication::beep(); }
+};
+
+} // namespace
+
+TSeam<TBeeper>& BeepSeam()
+{
+    static TDesktopBeeper real;
+    static TSeam<TBeeper> seam(real);
+    return seam;
+}
 
 void MessageBeep(unsigned)
 {
-    SystemServices().Beep();
+    BeepSeam()->Beep();
 }

@@ -89,7 +89,6 @@ protected:
 
     static constexpr std::time_t kNow = 1'700'000'000;
     TTestServices services;
-    TSystemServicesScope installed{services};
     StandInDesktop desktop;
     QTemporaryDir dir;
     ModalWatcher modals;

@@ -1,7 +1,7 @@
 // Desktop entries as the mail provider reads them: an Exec line as an
 // argument vector by the quoting rules of desktop entries, and an entry
 // found by its id where the desktop would find it.
-#include "win32/DesktopEntry.h"
+#include "mail/DesktopEntry.h"
 #include "StandInDesktop.h"
 
 #include <QDir>

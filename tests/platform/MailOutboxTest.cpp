@@ -1,8 +1,10 @@
-// The mail provider's outbox at start-up: the copies older than a day go,
-// on a worker thread; the younger ones stay for their mail programs.
-#include "win32/MailOutbox.h"
+// The mail provider's outbox at start-up: the copies older than a day go, in
+// the event loop, without a thread; the younger ones stay for their mail
+// programs.
+#include "mail/MailOutbox.h"
 #include "StandInDesktop.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QThreadPool>
@@ -43,8 +45,12 @@ TEST(MailOutboxTest, AtStartUpCopiesOlderThanADayGoAndYoungerOnesStay)
         SetAge(entry, row.age);
     }
 
+    const int threads = QThreadPool::globalInstance()->activeThreadCount();
     PruneMailOutbox();
-    QThreadPool::globalInstance()->waitForDone();
+    EXPECT_EQ(QThreadPool::globalInstance()->activeThreadCount(), threads);
+    // A folder a turn of the event loop, after the listing.
+    for (int turn = 0; turn < 20; ++turn)
+        QCoreApplication::processEvents();
 
     for (const auto& row : rows) {
         SCOPED_TRACE(row.entry);

@@ -5,8 +5,8 @@
 // and the hand-over fails.
 #include "StandInDesktop.h"
 #include "TestServices.h"
+#include "mail/MailProvider.h"
 #include "rtl/Cp932.h"
-#include "win32/MailProvider.h"
 #include "win32/Mapi.h"
 
 #include <QDir>
@@ -107,6 +107,33 @@ TEST_F(MailProgramsTest, EachMailProgramIsStartedWithItsOwnComposeOptions)
          "bin/kmail",
          {"--subject", QString::fromUtf8(kSubject), "--attach", "file://{path%}"},
          false},
+        // As snap packages and some distributions write the entry.
+        {"Thunderbird, run through env",
+         "thunderbird_thunderbird.desktop",
+         "env BAMF_DESKTOP_FILE_HINT=/var/lib/snapd/desktop/applications/thunderbird_thunderbird.desktop "
+         "{home}/bin/thunderbird %u",
+         "bin/thunderbird",
+         {"-compose", "subject={subject%},attachment='file://{path%}'"},
+         false},
+        {"Geary",
+         "org.gnome.Geary.desktop",
+         "geary %U",
+         "bin/geary",
+         {"mailto:?subject={subject%}&attach={path%}"},
+         false},
+        {"Balsa",
+         "balsa.desktop",
+         "balsa -m %u",
+         "bin/balsa",
+         {"--compose=", "--attach=file://{path%}"},
+         false},
+        // A terminal mailer, in Debian's terminal.
+        {"NeoMutt",
+         "neomutt.desktop",
+         "neomutt %u",
+         "bin/x-terminal-emulator",
+         {"-e", "neomutt", "-s", QString::fromUtf8(kSubject), "-a", "{path}", "--"},
+         false},
         {"an unknown one, through xdg-email",
          "org.example.Mailer.desktop",
          "mailer %u",
@@ -114,6 +141,9 @@ TEST_F(MailProgramsTest, EachMailProgramIsStartedWithItsOwnComposeOptions)
          {"mailto:?subject=" + QString::fromUtf8(kSubject) + "&attach={path}"},
          true},
     };
+    // xdg-mime names a handler only where its program is installed; the
+    // terminal mailer itself is started by the terminal.
+    desktop.Script("neomutt", "exit 0");
     for (const Row& row : rows) {
         SCOPED_TRACE(row.program);
         services.StartAgain();
@@ -175,7 +205,9 @@ TEST_F(MailProgramsTest, AWebBrowserForMailtoGetsNothingAndTheHandOverFails)
         const QString standIn = desktop.ArgumentRecorder(row.standIn);
         EXPECT_EQ(Send(), MAPI_E_USER_ABORT) << "no Simple MAPI with a browser for mailto";
         // A browser chosen after the start, when Simple MAPI was present.
-        EXPECT_EQ(HandOverToMailProgram("subject", desktop.Path(kAttachment).toStdString()), MAPI_E_FAILURE);
+        EXPECT_EQ(
+            HandOverToMailProgram(DefaultMailProgram(), "subject", desktop.Path(kAttachment).toStdString()),
+            THandOver::Failed);
         EXPECT_FALSE(StandInDesktop::RecordedArguments(standIn));
         EXPECT_TRUE(OutboxEntries().empty()) << "no copy is kept for nobody";
     }

@@ -1,19 +1,22 @@
 #include "TestServices.h"
 
-#include "win32/DesktopServices.h"
-
-TTestServices::TTestServices() : desktop_(std::make_unique<TDesktopServices>()), installed_(*this) {}
+TTestServices::TTestServices()
+    : mail_(std::make_unique<TDesktopSimpleMapi>()), clockInstalled_(ClockSeam(), *this),
+      beepInstalled_(BeepSeam(), *this), mailInstalled_(SimpleMapiSeam(), *this),
+      folderInstalled_(PrivateFolderSeam(), *this), faultsInstalled_(FileFaultSeam(), *this)
+{
+}
 
 TTestServices::~TTestServices() = default;
 
 void TTestServices::StartAgain()
 {
-    desktop_ = std::make_unique<TDesktopServices>();
+    mail_ = std::make_unique<TDesktopSimpleMapi>();
 }
 
 std::time_t TTestServices::Now()
 {
-    return clock_ ? clock_() : desktop_->Now();
+    return clock_ ? clock_() : ClockSeam().Real().Now();
 }
 
 void TTestServices::Beep()
@@ -26,15 +29,15 @@ ULONG TTestServices::SendMail(LHANDLE session, ULONG_PTR uiParam, MapiMessage* m
 {
     if (sendMail_)
         return sendMail_(session, uiParam, message, flags, reserved);
-    return desktop_->SendMail(session, uiParam, message, flags, reserved);
+    return mail_->SendMail(session, uiParam, message, flags, reserved);
 }
 
-std::string TTestServices::PrivateFolderParent()
+std::string TTestServices::Parent()
 {
-    return parent_.empty() ? desktop_->PrivateFolderParent() : parent_;
+    return parent_.empty() ? PrivateFolderSeam().Real().Parent() : parent_;
 }
 
-bool TTestServices::FileStepFails(TFileStep step)
+bool TTestServices::StepFails(TFileStep step)
 {
     if (fault_ != step)
         return false;

@@ -1,4 +1,4 @@
-#include "win32/DesktopEntry.h"
+#include "mail/DesktopEntry.h"
 
 #include <QDir>
 #include <QDirIterator>
