@@ -255,7 +255,7 @@ void TApplication::Initialize()
             QSettings::setPath(format, QSettings::UserScope, toolkitSettings_->path());
     }
     // The desktop entry and icon installed with the program.
-    QGuiApplication::setDesktopFileName(QStringLiteral("mosaica"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.mosaica.mosaica"));
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("mosaica")));
     RegisterFontSubstitutes();
     PruneMailOutbox();

@@ -212,7 +212,7 @@ std::int64_t ResidentBytes()
     return resident * ::sysconf(_SC_PAGESIZE);
 }
 
-const std::filesystem::path kData = std::filesystem::path(__FILE__).parent_path().parent_path() / "data";
+const std::filesystem::path kData = std::filesystem::path(TESTS_SOURCE_DIR) / "data";
 
 // Run-length bitmaps of a few hundred bytes that claim 120 and 37 megapixels;
 // whole, each would take 480 or 147 MB, nine of them gigabytes.

@@ -33,7 +33,7 @@ namespace {
 namespace fs = std::filesystem;
 using Bytes = std::vector<unsigned char>;
 
-const fs::path kData = fs::path(__FILE__).parent_path().parent_path() / "data";
+const fs::path kData = fs::path(TESTS_SOURCE_DIR) / "data";
 
 void Write(const fs::path& path, const Bytes& bytes)
 {
