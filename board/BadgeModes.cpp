@@ -15,16 +15,26 @@ const std::array<const char8_t*, 9> kDigits = {u8"①", u8"②", u8"③", u8"④
 const std::array<const char8_t*, 9> kLetters = {u8"Ａ", u8"Ｂ", u8"Ｃ", u8"Ｄ", u8"Ｅ",
                                                 u8"Ｆ", u8"Ｇ", u8"Ｈ", u8"Ｉ"};
 
-// Marks the chosen item, clears the other four in menu order, then gives
-// every badge its caption, shows it and sets its colour.
+// The five mode items, in menu order.
+constexpr std::array<TMenuItem * TMainForm1::*, 5> kModeItems = {
+    &TMainForm1::N6, &TMainForm1::N7, &TMainForm1::N10, &TMainForm1::N11, &TMainForm1::N8};
+
+// Marks the chosen item and clears the other four in menu order.
+void CheckOnly(TMainForm1& form, TMenuItem* chosen)
+{
+    chosen->SetChecked(true);
+    for (TMenuItem* TMainForm1::*item : kModeItems) {
+        if (form.*item != chosen)
+            (form.*item)->SetChecked(false);
+    }
+}
+
+// Marks the chosen item, then gives every badge its caption, shows it and
+// sets its colour.
 void ShowBadges(TMainForm1& form, TMenuItem* chosen, const std::array<const char8_t*, 9>& captions,
                 TColor colour)
 {
-    chosen->SetChecked(true);
-    for (TMenuItem* item : {form.N6, form.N7, form.N10, form.N11, form.N8}) {
-        if (item != chosen)
-            item->SetChecked(false);
-    }
+    CheckOnly(form, chosen);
     for (size_t n = 0; n < Cells.size(); ++n) {
         TShadowLabel* badge = form.*Cells[n].Label;
         badge->SetCaption(captions[n]);
@@ -54,9 +64,7 @@ void TMainForm1::N11Click(TObject*)
 
 void TMainForm1::N8Click(TObject*)
 {
-    N8->SetChecked(true);
-    for (TMenuItem* item : {N6, N7, N10, N11})
-        item->SetChecked(false);
+    CheckOnly(*this, N8);
     for (const TCellEntry& cell : Cells)
         (this->*cell.Label)->SetVisible(false);
 }

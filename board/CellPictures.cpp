@@ -5,16 +5,19 @@
 #include "rtl/SysUtils.h"
 #include "vcl/Clipbrd.h"
 #include "vcl/ExtCtrls.h"
+#include "vcl/Graphics.h"
 #include "win32/ShellApi.h"
 
+#include <algorithm>
 #include <string>
 
 namespace {
 
+// The picture kinds' extensions, tried in order with the system's comparison.
 bool IsPictureExtension(const std::string& ext)
 {
-    return AnsiCompareText(ext, ".BMP") == 0 || AnsiCompareText(ext, ".JPG") == 0 ||
-           AnsiCompareText(ext, ".JPEG") == 0;
+    return std::ranges::any_of(GraphicFileExtensions(),
+                               [&ext](const std::string& known) { return AnsiCompareText(ext, known) == 0; });
 }
 
 void Empty(TImage* image)
@@ -26,39 +29,39 @@ void Empty(TImage* image)
 
 void TMainForm1::Image1MouseMove(TObject*, TShiftState, int, int)
 {
-    FHoverCell = u8"左上";
+    FHoverCell = Cells[0].Key;
 }
 void TMainForm1::Image2MouseMove(TObject*, TShiftState, int, int)
 {
-    FHoverCell = u8"上";
+    FHoverCell = Cells[1].Key;
 }
 void TMainForm1::Image3MouseMove(TObject*, TShiftState, int, int)
 {
-    FHoverCell = u8"右上";
+    FHoverCell = Cells[2].Key;
 }
 void TMainForm1::Image4MouseMove(TObject*, TShiftState, int, int)
 {
-    FHoverCell = u8"左";
+    FHoverCell = Cells[3].Key;
 }
 void TMainForm1::Image5MouseMove(TObject*, TShiftState, int, int)
 {
-    FHoverCell = u8"中央";
+    FHoverCell = Cells[4].Key;
 }
 void TMainForm1::Image6MouseMove(TObject*, TShiftState, int, int)
 {
-    FHoverCell = u8"右";
+    FHoverCell = Cells[5].Key;
 }
 void TMainForm1::Image7MouseMove(TObject*, TShiftState, int, int)
 {
-    FHoverCell = u8"左下";
+    FHoverCell = Cells[6].Key;
 }
 void TMainForm1::Image8MouseMove(TObject*, TShiftState, int, int)
 {
-    FHoverCell = u8"下";
+    FHoverCell = Cells[7].Key;
 }
 void TMainForm1::Image9MouseMove(TObject*, TShiftState, int, int)
 {
-    FHoverCell = u8"右下";
+    FHoverCell = Cells[8].Key;
 }
 
 void TMainForm1::Image1DblClick(TObject*)

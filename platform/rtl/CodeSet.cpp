@@ -1,5 +1,6 @@
 #include "rtl/CodeSet.h"
 
+#include <algorithm>
 #include <cerrno>
 
 void IconvCloser::operator()(iconv_t conversion) const
@@ -17,6 +18,12 @@ IconvHandle OpenConversion(const char* to, const char* from)
 }
 
 std::optional<std::string> ConvertWhole(std::string_view text, const char* from, const char* to)
+{
+    return ConvertText(text, from, to);
+}
+
+std::optional<std::string> ConvertText(std::string_view text, const char* from, const char* to,
+                                       TCharacterLength brokenLength)
 {
     const IconvHandle conversion = OpenConversion(to, from);
     if (!conversion)
@@ -36,8 +43,17 @@ std::optional<std::string> ConvertWhole(std::string_view text, const char* from,
         const size_t rc = last ? iconv(conversion.get(), nullptr, nullptr, &dst, &dstLeft)
                                : iconv(conversion.get(), &src, &srcLeft, &dst, &dstLeft);
         out.append(buffer, static_cast<size_t>(dst - buffer));
-        if (rc == static_cast<size_t>(-1) && errno != E2BIG)
-            return std::nullopt;
+        if (rc == static_cast<size_t>(-1) && errno != E2BIG) {
+            if (!brokenLength || last)
+                return std::nullopt;
+            // Marked, and the rest goes on from the next character.
+            out.push_back('?');
+            const size_t skip = std::min(brokenLength(src, srcLeft), srcLeft);
+            src += skip;
+            srcLeft -= skip;
+            iconv(conversion.get(), nullptr, nullptr, nullptr, nullptr);
+            continue;
+        }
         ended = last && rc != static_cast<size_t>(-1);
     }
     return out;

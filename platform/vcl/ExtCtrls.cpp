@@ -2,21 +2,13 @@
 
 #include "rtl/Cp932.h"
 #include "rtl/Exceptions.h"
+#include "vcl/Colors.h"
 #include "vcl/FormReader.h"
 #include "vcl/Widgets.h"
 
 #include <QImage>
 #include <QPainter>
 #include <utility>
-
-namespace {
-
-QColor ToQColor(TColor c)
-{
-    return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
-}
-
-} // namespace
 
 TShape::TShape(TComponent* owner) : TControl(owner)
 {

@@ -15,6 +15,9 @@
 #include <QImage>
 #include <QPainter>
 #include <algorithm>
+#include <cctype>
+#include <iterator>
+#include <string>
 
 TGraphic::~TGraphic() = default;
 
@@ -33,17 +36,41 @@ QImage TGraphic::Rendition(int width, int height)
 
 namespace {
 
-// The extension of a path, without its ".", in lower case.
-std::string LowerExtension(const std::string& path)
+// The picture file kinds: an extension and the graphic it gives.
+struct TGraphicFileKind {
+    const char* extension;
+    std::unique_ptr<TGraphic> (*make)();
+};
+
+const TGraphicFileKind kGraphicFileKinds[] = {
+    {".BMP", [] { return std::unique_ptr<TGraphic>(std::make_unique<TBitmap>()); }},
+    {".JPG", [] { return std::unique_ptr<TGraphic>(std::make_unique<TJPEGImage>()); }},
+    {".JPEG", [] { return std::unique_ptr<TGraphic>(std::make_unique<TJPEGImage>()); }},
+};
+
+char AsciiUpper(char c)
 {
-    const std::string ext = ExtractFileExt(path);
-    std::string lower = ext.empty() ? ext : ext.substr(1);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); });
-    return lower;
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
+}
+
+bool SameExtension(const std::string& a, const char* b)
+{
+    return std::equal(a.begin(), a.end(), b, b + std::char_traits<char>::length(b),
+                      [](char x, char y) { return AsciiUpper(x) == AsciiUpper(y); });
 }
 
 } // namespace
+
+const std::vector<std::string>& GraphicFileExtensions()
+{
+    static const std::vector<std::string> extensions = [] {
+        std::vector<std::string> all;
+        for (const TGraphicFileKind& kind : kGraphicFileKinds)
+            all.emplace_back(kind.extension);
+        return all;
+    }();
+    return extensions;
+}
 
 TBitmap::TBitmap() : image_(std::make_unique<QImage>()) {}
 
@@ -188,14 +215,16 @@ TBitmap* TPicture::Bitmap()
 void TPicture::LoadFromFile(const std::string& path)
 {
     const BusyCursor busy;
-    const std::string ext = LowerExtension(path);
-    std::unique_ptr<TGraphic> loaded;
-    if (ext == "bmp")
-        loaded = std::make_unique<TBitmap>();
-    else if (ext == "jpg" || ext == "jpeg")
-        loaded = std::make_unique<TJPEGImage>();
-    else
-        throw EInvalidGraphicFormat(ext);
+    const std::string ext = ExtractFileExt(path);
+    const auto* kind = std::ranges::find_if(
+        kGraphicFileKinds, [&ext](const TGraphicFileKind& k) { return SameExtension(ext, k.extension); });
+    if (kind == std::end(kGraphicFileKinds)) {
+        std::string lower = ext.empty() ? ext : ext.substr(1);
+        std::transform(lower.begin(), lower.end(), lower.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        throw EInvalidGraphicFormat(lower);
+    }
+    std::unique_ptr<TGraphic> loaded = kind->make();
     loaded->LoadFromFile(path);
     Loaded(std::move(loaded));
 }

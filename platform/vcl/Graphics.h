@@ -100,6 +100,11 @@ private:
     QImage* surface_;
 };
 
+// The extensions of the picture files a picture loads, with their ".", in the
+// order they are tried: ".BMP" gives a bitmap, ".JPG" and ".JPEG" a JPEG
+// picture; each is compared without regard to case.
+const std::vector<std::string>& GraphicFileExtensions();
+
 // The picture a picture view shows: empty or exactly one graphic, whose kind
 // follows from the file name's extension when it is loaded.
 class TPicture : public TObject {

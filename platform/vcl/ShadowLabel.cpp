@@ -1,5 +1,6 @@
 #include "vcl/ShadowLabel.h"
 
+#include "vcl/Colors.h"
 #include "vcl/FontMapping.h"
 #include "vcl/FormReader.h"
 #include "vcl/SystemText.h"
@@ -7,15 +8,6 @@
 
 #include <QFontMetrics>
 #include <QPainter>
-
-namespace {
-
-QColor ToQColor(TColor c)
-{
-    return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
-}
-
-} // namespace
 
 bool TShadow::ReadProperty(const std::string& name, const std::string& value, TFormReader& reader)
 {
