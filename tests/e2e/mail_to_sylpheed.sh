@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Mail to a real mail program from Debian: Sylpheed, the desktop's default
-# for mailto addresses through its own desktop entry, gets the board from
-# Ctrl+M; its compose window saves the draft, and the draft holds the board
-# as an image/jpeg part, a 480x360 JPEG. Also: the outbox loses its copies
+# Mail to a real mail program from Debian, already running as mail programs
+# mostly are: Sylpheed, the desktop's default for mailto addresses through
+# its own desktop entry, gets the board from Ctrl+M; its compose window saves
+# the draft, and the draft holds the board as an image/jpeg part, a 480x360
+# JPEG. Also: the outbox loses its copies
 # older than a day when the program starts, and keeps the younger ones.
 # Usage: mail_to_sylpheed.sh PROGRAM
 set -uo pipefail
@@ -89,6 +90,12 @@ step "at start-up the outbox keeps nothing older than a day"
 for _ in $(seq 100); do [ -e "$outbox/OldOne" ] || break; sleep 0.1; done
 [ -e "$outbox/OldOne" ] && fail "a copy two days old is still in the outbox"
 [ -f "$outbox/NewOne/202401020000.jpg" ] || fail "a copy an hour old was removed"
+
+step "Sylpheed is already running, as a mail program mostly is"
+sylpheed >/dev/null 2>&1 &
+main=$(timeout 30 xdotool search --sync --onlyvisible --name 'Sylpheed' | head -n 1)
+[ -n "$main" ] || fail "Sylpheed did not start"
+sleep 1
 
 step "Ctrl+M opens Sylpheed's compose window"
 xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
