@@ -192,7 +192,8 @@ double DrawingNanosecondsPerBlock(JpegColours colours, bool progressive)
     const Bytes file = EncodeJpegFixture(PhotoSamples(side, side, channels), side, side, options);
     const double scans = Seconds(file);
     const double whole = Seconds(file, true);
-    const double blocks = static_cast<double>(side / 8) * (side / 8) * (colours == JpegColours::Grey ? 1 : 3);
+    const long long perComponent = static_cast<long long>(side / 8) * (side / 8);
+    const double blocks = static_cast<double>(perComponent * (colours == JpegColours::Grey ? 1 : 3));
     return (whole - scans) * 1e9 / blocks;
 }
 

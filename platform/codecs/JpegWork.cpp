@@ -100,7 +100,7 @@ public:
                 pos_ = size_;
                 return;
             }
-            const std::size_t at = static_cast<std::size_t>(static_cast<const unsigned char*>(ff) - data_);
+            const auto at = static_cast<std::size_t>(static_cast<const unsigned char*>(ff) - data_);
             std::size_t next = at + 1;
             while (next < size_ && data_[next] == 0xFF)
                 ++next;

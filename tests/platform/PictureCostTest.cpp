@@ -667,7 +667,7 @@ TEST(ReadAhead, RestartMarkersAreChargedAndBuyNothing)
     const Bytes restarts = HostileJpeg(Shape(240, kArithmetic, HostilePass::DcFirst, 3, 1));
     const JpegStreamWork a = ReadAheadJpegWork(plain.data(), plain.size());
     const JpegStreamWork b = ReadAheadJpegWork(restarts.data(), restarts.size());
-    const long long blocks = (320 / 8) * (240 / 8);
+    const long long blocks = 40LL * 30; // 320 x 240
     EXPECT_EQ(a.entropyBytes, 0);
     EXPECT_EQ(b.entropyBytes, 0);
     EXPECT_EQ(b.scanWork - a.scanWork,
