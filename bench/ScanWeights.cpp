@@ -193,7 +193,7 @@ double DrawingNanosecondsPerBlock(JpegColours colours, bool progressive)
     const double scans = Seconds(file);
     const double whole = Seconds(file, true);
     const long long perComponent = static_cast<long long>(side / 8) * (side / 8);
-    const double blocks = static_cast<double>(perComponent * (colours == JpegColours::Grey ? 1 : 3));
+    const auto blocks = static_cast<double>(perComponent * (colours == JpegColours::Grey ? 1 : 3));
     return (whole - scans) * 1e9 / blocks;
 }
 
