@@ -1,6 +1,7 @@
 #include "codecs/JpegCodec.h"
 
 #include "codecs/ExifOrientation.h"
+#include "codecs/GreyDither.h"
 #include "codecs/JpegWork.h"
 #include "codecs/Orientation.h"
 #include "codecs/PictureLimits.h"
@@ -13,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <memory>
 #include <new>
 
 #include <jerror.h>
@@ -322,15 +324,11 @@ inline unsigned Mul255(unsigned a, unsigned b)
 struct SampleFormat {
     J_COLOR_SPACE space;
     bool invertedInk; // CMYK inks held inverted (255 = no ink), as Adobe writes them
-    // Where the library quantizes (grey pictures), a sample is an index into
-    // this list of grey levels; null where samples are levels themselves.
-    const JSAMPLE* greyLevels;
 };
 
 SampleFormat FormatOf(const jpeg_decompress_struct& info)
 {
-    const bool quantized = info.quantize_colors && info.colormap != nullptr;
-    return {info.out_color_space, info.saw_Adobe_marker != FALSE, quantized ? info.colormap[0] : nullptr};
+    return {info.out_color_space, info.saw_Adobe_marker != FALSE};
 }
 
 // Where converted pixels go: pixel i at first + i * step bytes, 4 bytes each.
@@ -352,13 +350,6 @@ void ConvertPixels(const JSAMPLE* in, PixelRun run, JDIMENSION count, const Samp
     };
     switch (format.space) {
     case JCS_GRAYSCALE:
-        if (const JSAMPLE* levels = format.greyLevels) {
-            for (JDIMENSION x = 0; x < count; ++x) {
-                const JSAMPLE v = levels[in[column(x)]];
-                out(x) = qRgb(v, v, v);
-            }
-            break;
-        }
         for (JDIMENSION x = 0; x < count; ++x) {
             const JSAMPLE v = in[column(x)];
             out(x) = qRgb(v, v, v);
@@ -422,9 +413,9 @@ PixelRun RunOfRow(const Placement& at, JDIMENSION y, JDIMENSION width, JDIMENSIO
     return {first, at.flipsColumns ? -at.elementStep : at.elementStep};
 }
 
-// Reads every row to its place in the upright picture and finishes
-// decompression.
-bool ReadRows(DecodeState* s, const Placement* at)
+// Reads every row to its place in the upright picture, each through the
+// grey dithering where there is one, and finishes decompression.
+bool ReadRows(DecodeState* s, const Placement* at, GreyDither* dither)
 {
     if (setjmp(s->error.jump))
         return false;
@@ -436,17 +427,14 @@ bool ReadRows(DecodeState* s, const Placement* at)
         const PixelRun run = RunOfRow(*at, cinfo->output_scanline, cinfo->output_width, cinfo->output_height);
         if (jpeg_read_scanlines(cinfo, row, 1) != 1)
             return Suspended(s->error);
+        if (dither != nullptr)
+            dither->Row(row[0]);
         ConvertPixels(row[0], run, cinfo->output_width, format, [](JDIMENSION x) { return x; });
     }
     if (!jpeg_finish_decompress(cinfo))
         return Suspended(s->error);
     return true;
 }
-
-// Grey levels a grey picture is drawn through: the library's one-pass
-// quantizer picks them evenly from black to white and dithers between them
-// with its default, Floyd-Steinberg error diffusion.
-constexpr int kGreyLevels = 236;
 
 // Asks the library for the output that DecodeJpeg promises.
 void SetUpOutput(jpeg_decompress_struct& info)
@@ -455,9 +443,8 @@ void SetUpOutput(jpeg_decompress_struct& info)
     info.do_block_smoothing = TRUE;
     switch (info.jpeg_color_space) {
     case JCS_GRAYSCALE:
+        // Dithered to GreyDither's levels as the rows come.
         info.out_color_space = JCS_GRAYSCALE;
-        info.quantize_colors = TRUE;
-        info.desired_number_of_colors = kGreyLevels;
         break;
     case JCS_CMYK:
     case JCS_YCCK:
@@ -468,6 +455,15 @@ void SetUpOutput(jpeg_decompress_struct& info)
         info.out_color_space = JCS_RGB;
         break;
     }
+}
+
+// The dithering a picture's rows go through: a grey picture's, none for
+// colour.
+std::unique_ptr<GreyDither> DitherFor(const jpeg_decompress_struct& info)
+{
+    if (info.out_color_space != JCS_GRAYSCALE)
+        return nullptr;
+    return std::make_unique<GreyDither>(info.output_width);
 }
 
 // Which source rows and columns a rendition takes, and where they go. The
@@ -498,17 +494,18 @@ struct SamplePlan {
 // or a quarter of the height, or all components at the same factor of 2.
 // From a group's boundary, jpeg_skip_scanlines gives every later row exactly
 // as a decode of every row does, block smoothing and smooth upsampling
-// included. A quantized decode (grey pictures) reads every row instead: its
-// error diffusion carries each row's rounding into the next, so a row comes
-// out as in a decode of every row only when every row before it went through
-// the quantizer.
-bool MoveToRow(j_decompress_ptr cinfo, JDIMENSION target, JSAMPARRAY discard)
+// included. Where the rows are dithered (grey pictures), every row is read
+// and dithered instead: the dithering carries each row's rounding into the
+// next, so a row comes out as in a decode of every row only when every row
+// before it went through it.
+bool MoveToRow(j_decompress_ptr cinfo, JDIMENSION target, JSAMPARRAY discard, GreyDither* dither)
 {
     const auto group = static_cast<JDIMENSION>(cinfo->max_v_samp_factor);
-    const bool everyRow = cinfo->quantize_colors != FALSE;
-    while (cinfo->output_scanline < target && (everyRow || cinfo->output_scanline % group != 0)) {
+    while (cinfo->output_scanline < target && (dither != nullptr || cinfo->output_scanline % group != 0)) {
         if (jpeg_read_scanlines(cinfo, discard, 1) != 1)
             return false;
+        if (dither != nullptr)
+            dither->Row(discard[0]);
     }
     if (cinfo->output_scanline < target)
         jpeg_skip_scanlines(cinfo, target - cinfo->output_scanline);
@@ -518,8 +515,9 @@ bool MoveToRow(j_decompress_ptr cinfo, JDIMENSION target, JSAMPARRAY discard)
 // Reads the rows the plan samples to their places, then on to the last row
 // of the stream, which it reads as DecodeJpeg does, and finishes
 // decompression. Lines that take the same source row are converted from the
-// one reading of it.
-bool ReadSampledRows(DecodeState* s, const SamplePlan* plan)
+// one reading of it. Where there is a dithering, every row up to the last
+// one sampled goes through it; the rows after are only read.
+bool ReadSampledRows(DecodeState* s, const SamplePlan* plan, GreyDither* dither)
 {
     if (setjmp(s->error.jump))
         return false;
@@ -533,10 +531,12 @@ bool ReadSampledRows(DecodeState* s, const SamplePlan* plan)
         const int line = plan->backwards ? plan->lines - 1 - k : k;
         const int source = plan->rows[line];
         if (source != held) {
-            if (!MoveToRow(cinfo, static_cast<JDIMENSION>(source), row))
+            if (!MoveToRow(cinfo, static_cast<JDIMENSION>(source), row, dither))
                 return Suspended(s->error);
             if (jpeg_read_scanlines(cinfo, row, 1) != 1)
                 return Suspended(s->error);
+            if (dither != nullptr)
+                dither->Row(row[0]);
             held = source;
         }
         const PixelRun run{plan->bits + line * plan->lineStep, plan->elementStep};
@@ -547,7 +547,7 @@ bool ReadSampledRows(DecodeState* s, const SamplePlan* plan)
     // stream as read; reading the last row goes through all of it, so that
     // damage past the sampled rows counts as it does in a whole decode.
     if (cinfo->output_scanline < cinfo->output_height) {
-        if (!MoveToRow(cinfo, cinfo->output_height - 1, row))
+        if (!MoveToRow(cinfo, cinfo->output_height - 1, row, nullptr))
             return Suspended(s->error);
         if (jpeg_read_scanlines(cinfo, row, 1) != 1)
             return Suspended(s->error);
@@ -797,7 +797,8 @@ QImage DecodeJpeg(const unsigned char* data, std::size_t size)
         throw EOutOfMemory();
     const Placement at =
         UprightPlacement(turn, picture.bits(), static_cast<std::size_t>(picture.bytesPerLine()));
-    decoder.Check(ReadRows(decoder.State(), &at));
+    std::unique_ptr<GreyDither> dither = DitherFor(info);
+    decoder.Check(ReadRows(decoder.State(), &at, dither.get()));
     return picture;
 }
 
@@ -847,7 +848,8 @@ QImage DecodeJpegRendition(const unsigned char* data, std::size_t size, int widt
                           at.bits,
                           at.lineStep,
                           at.elementStep};
-    decoder.Check(ReadSampledRows(decoder.State(), &plan));
+    std::unique_ptr<GreyDither> dither = DitherFor(info);
+    decoder.Check(ReadSampledRows(decoder.State(), &plan, dither.get()));
     return picture;
 }
 

@@ -51,8 +51,8 @@ JpegHeader ReadJpegHeader(const unsigned char* data, std::size_t size);
 // (read from the first APP1 segment that holds an EXIF block) asks: any of
 // the eight turns and mirrorings; a missing, damaged or unreadable block
 // leaves the picture as stored. Grayscale comes back as grey RGB drawn
-// through at most 236 grey levels, quantized by the library's one-pass
-// quantizer with its default Floyd-Steinberg dithering. CMYK and YCCK come
+// through 236 grey levels, level for level what the library's one-pass
+// quantizer gives with its default Floyd-Steinberg dithering (GreyDither.h). CMYK and YCCK come
 // back as RGB, red being (1 - C)(1 - K) and likewise green with M, blue with
 // Y; a file with an Adobe APP14 marker (every YCCK file, and the CMYK files
 // Photoshop and most others write) holds its inks inverted (255 = no ink), a

@@ -26,7 +26,7 @@ constexpr JpegBlockWeight kArithmetic[] = {
 constexpr double kHuffmanRestart = 80.0;
 constexpr double kArithmeticRestart = 100.0;
 constexpr double kDrawing = 80.0;           // a block's samples made and converted
-constexpr double kDrawingQuantized = 700.0; // and, for a grey picture, dithered one by one
+constexpr double kDrawingQuantized = 450.0; // and, for a grey picture, dithered one by one
 
 // ---- The read-ahead -----------------------------------------------------------
 

@@ -269,7 +269,92 @@ std::vector<jpeg_scan_info> ScanInfo(const JpegFixtureOptions& options)
     return scans;
 }
 
+// A decode by the library alone: plain C data, as EncodeJob.
+struct QuantizedDecodeJob {
+    jpeg_decompress_struct cinfo; // first member: the error exit finds the job through it
+    jpeg_error_mgr err;
+    std::jmp_buf jump;
+    char message[JMSG_LENGTH_MAX];
+};
+
 } // namespace
+
+extern "C" {
+static void JpegFixtureDecodeErrorExit(j_common_ptr cinfo)
+{
+    auto* job = reinterpret_cast<QuantizedDecodeJob*>(cinfo);
+    (*cinfo->err->format_message)(cinfo, job->message);
+    std::longjmp(job->jump, 1);
+}
+}
+
+namespace {
+
+// Pass 0 reads the header and starts the decode, giving the size; pass 1
+// decodes into `bits` (rows `stride` bytes apart, 4 bytes a pixel).
+bool RunQuantizedDecode(QuantizedDecodeJob* job, const unsigned char* data, std::size_t size,
+                        unsigned char** bits, std::size_t* stride, int* width, int* height, int pass)
+{
+    if (setjmp(job->jump))
+        return false;
+    j_decompress_ptr cinfo = &job->cinfo;
+    if (pass == 0) {
+        cinfo->err = jpeg_std_error(&job->err);
+        job->err.error_exit = JpegFixtureDecodeErrorExit;
+        job->err.output_message = JpegFixtureSilence;
+        jpeg_create_decompress(cinfo);
+        jpeg_mem_src(cinfo, data, static_cast<unsigned long>(size));
+        jpeg_read_header(cinfo, TRUE);
+        cinfo->dct_method = JDCT_FLOAT;
+        cinfo->do_block_smoothing = TRUE;
+        cinfo->quantize_colors = TRUE;
+        cinfo->desired_number_of_colors = 236;
+        jpeg_start_decompress(cinfo);
+        *width = static_cast<int>(cinfo->output_width);
+        *height = static_cast<int>(cinfo->output_height);
+        return true;
+    }
+    JSAMPARRAY row = (*cinfo->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(cinfo), JPOOL_IMAGE,
+                                                 cinfo->output_width, 1);
+    const JSAMPLE* levels = cinfo->colormap[0];
+    while (cinfo->output_scanline < cinfo->output_height) {
+        unsigned char* out = *bits + *stride * cinfo->output_scanline;
+        jpeg_read_scanlines(cinfo, row, 1);
+        for (JDIMENSION x = 0; x < cinfo->output_width; ++x) {
+            const JSAMPLE v = levels[row[0][x]];
+            out[4 * x] = v;
+            out[4 * x + 1] = v;
+            out[4 * x + 2] = v;
+            out[4 * x + 3] = 0xFF;
+        }
+    }
+    jpeg_finish_decompress(cinfo);
+    return true;
+}
+
+} // namespace
+
+QImage DecodeGreyWithLibraryQuantizer(const std::vector<unsigned char>& jpeg)
+{
+    QuantizedDecodeJob job{};
+    int width = 0;
+    int height = 0;
+    unsigned char* bits = nullptr;
+    std::size_t stride = 0;
+    bool ok = RunQuantizedDecode(&job, jpeg.data(), jpeg.size(), &bits, &stride, &width, &height, 0);
+    QImage picture;
+    if (ok) {
+        picture = QImage(width, height, QImage::Format_RGB32);
+        bits = picture.bits();
+        stride = static_cast<std::size_t>(picture.bytesPerLine());
+        ok = RunQuantizedDecode(&job, jpeg.data(), jpeg.size(), &bits, &stride, &width, &height, 1);
+    }
+    const int code = job.err.msg_code;
+    jpeg_destroy_decompress(&job.cinfo);
+    if (!ok)
+        throw JpegFixtureError(code, job.message);
+    return picture;
+}
 
 std::vector<unsigned char> RescanJpegFixture(const std::vector<unsigned char>& jpeg,
                                              const JpegFixtureOptions& options)
