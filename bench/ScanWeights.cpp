@@ -14,8 +14,11 @@
 // the program.
 #include "HostileJpeg.h"
 #include "JpegFixtures.h"
+#include "codecs/JpegCodec.h"
 #include "codecs/JpegWork.h"
 #include "codecs/PictureLimits.h"
+
+#include <QImage>
 
 #include <algorithm>
 #include <csetjmp>
@@ -113,6 +116,20 @@ double Seconds(const Bytes& file, bool draw = false)
     return best;
 }
 
+// The least CPU time of a few whole decodes by the program's codec.
+double CodecSeconds(const Bytes& file)
+{
+    double best = 1e9;
+    for (int run = 0; run < 3; ++run) {
+        const double start = CpuSeconds();
+        const QImage picture = DecodeJpeg(file.data(), file.size());
+        best = std::min(best, CpuSeconds() - start);
+        if (picture.isNull())
+            return 0;
+    }
+    return best;
+}
+
 constexpr int kSide = 4096;
 constexpr long long kBlocks = static_cast<long long>(kSide / 8) * (kSide / 8);
 
@@ -191,7 +208,9 @@ double DrawingNanosecondsPerBlock(JpegColours colours, bool progressive)
     const int channels = JpegSamplesPerPixel(colours);
     const Bytes file = EncodeJpegFixture(PhotoSamples(side, side, channels), side, side, options);
     const double scans = Seconds(file);
-    const double whole = Seconds(file, true);
+    // A grey picture is dithered by the program's own GreyDither, not the
+    // library's quantizer: its whole decode is the codec's.
+    const double whole = colours == JpegColours::Grey ? CodecSeconds(file) : Seconds(file, true);
     const long long perComponent = static_cast<long long>(side / 8) * (side / 8);
     const auto blocks = static_cast<double>(perComponent * (colours == JpegColours::Grey ? 1 : 3));
     return (whole - scans) * 1e9 / blocks;
