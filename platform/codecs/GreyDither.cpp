@@ -31,8 +31,8 @@ constexpr int kEntries = 16 * 256 + 2 * kMargin;
 
 struct Tables {
     std::array<unsigned char, kEntries> value{};
-    std::array<signed char, kEntries> error{};
-    std::array<signed char, kEntries> carry{}; // 7/16 of the error, for the next pixel of the row
+    std::array<short, kEntries> error{};
+    std::array<short, kEntries> carry{}; // 7/16 of the error, for the next pixel of the row
 };
 
 // As the library builds its colour map and colour index, and limits a value
@@ -55,8 +55,8 @@ constexpr Tables MakeTables()
         const int limited = std::clamp(floor, 0, 255);
         const int value = LevelValue(levelOf[static_cast<std::size_t>(limited)]);
         t.value[static_cast<std::size_t>(i)] = static_cast<unsigned char>(value);
-        t.error[static_cast<std::size_t>(i)] = static_cast<signed char>(limited - value);
-        t.carry[static_cast<std::size_t>(i)] = static_cast<signed char>(7 * (limited - value));
+        t.error[static_cast<std::size_t>(i)] = static_cast<short>(limited - value);
+        t.carry[static_cast<std::size_t>(i)] = static_cast<short>(7 * (limited - value));
     }
     return t;
 }
@@ -79,7 +79,8 @@ void GreyDither::Row(unsigned char* samples)
     int below = 0;
     int belowPrevious = 0;
     for (std::size_t col = width_; col > 0; --col) {
-        const auto at = static_cast<std::size_t>(carried + error[dir] + 8 + 16 * *pixel + kMargin);
+        const int sum = carried + error[dir] + 8 + 16 * *pixel + kMargin;
+        const auto at = static_cast<std::size_t>(sum);
         *pixel = kTables.value[at];
         const int left = kTables.error[at];
         *error = static_cast<short>(belowPrevious + 3 * left);

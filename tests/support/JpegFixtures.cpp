@@ -293,7 +293,7 @@ namespace {
 // Pass 0 reads the header and starts the decode, giving the size; pass 1
 // decodes into `bits` (rows `stride` bytes apart, 4 bytes a pixel).
 bool RunQuantizedDecode(QuantizedDecodeJob* job, const unsigned char* data, std::size_t size,
-                        unsigned char** bits, std::size_t* stride, int* width, int* height, int pass)
+                        unsigned char** bits, const std::size_t* stride, int* width, int* height, int pass)
 {
     if (setjmp(job->jump))
         return false;
@@ -320,7 +320,7 @@ bool RunQuantizedDecode(QuantizedDecodeJob* job, const unsigned char* data, std:
     while (cinfo->output_scanline < cinfo->output_height) {
         unsigned char* out = *bits + *stride * cinfo->output_scanline;
         jpeg_read_scanlines(cinfo, row, 1);
-        for (JDIMENSION x = 0; x < cinfo->output_width; ++x) {
+        for (std::size_t x = 0; x < cinfo->output_width; ++x) {
             const JSAMPLE v = levels[row[0][x]];
             out[4 * x] = v;
             out[4 * x + 1] = v;
