@@ -12,16 +12,16 @@ namespace {
 constexpr JpegBlockWeight kHuffman[] = {
     {8.0, 0.0},   // Sequential: a DC difference and an end of block
     {7.0, 0.0},   // DcFirst
-    {9.0, 0.0},   // DcRefine: one bit a block
-    {9.0, 0.0},   // AcFirst: a block inside an end-of-band run
-    {10.0, 0.75}, // AcRefine: inside a run, every coefficient of the band is looked at
+    {14.0, 0.0},  // DcRefine: one bit a block
+    {12.0, 0.0},  // AcFirst: a block inside an end-of-band run
+    {18.0, 0.75}, // AcRefine: inside a run, every coefficient of the band is looked at
 };
 constexpr JpegBlockWeight kArithmetic[] = {
-    {80.0, 0.0}, // Sequential: the decisions of a DC difference and of an end of block
-    {40.0, 0.0}, // DcFirst
-    {24.0, 0.0}, // DcRefine
-    {12.0, 0.0}, // AcFirst: an end-of-band decision a block
-    {12.0, 2.6}, // AcRefine: a decision for every coefficient of the band set before
+    {110.0, 0.0}, // Sequential: the decisions of a DC difference and of an end of block
+    {40.0, 0.0},  // DcFirst
+    {36.0, 0.0},  // DcRefine
+    {12.0, 0.0},  // AcFirst: an end-of-band decision a block
+    {20.0, 2.6},  // AcRefine: a decision for every coefficient of the band set before
 };
 constexpr double kHuffmanRestart = 80.0;
 constexpr double kArithmeticRestart = 100.0;
