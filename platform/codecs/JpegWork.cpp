@@ -5,28 +5,29 @@
 
 namespace {
 
-// Measured by the benchmark's "scans" table on the machine the program is
-// made on (an x86-64 desktop core, libjpeg-turbo 2.1 with its SIMD code), and
-// rounded up: a block of each kind with no data to decode, at its worst (for
-// a band, the widest). A scan that carries data costs more, for its data.
+// Measured by the benchmark (bench/ScanWeights.cpp) on the machine the
+// program is made on (an x86-64 virtual machine of two cores, libjpeg-turbo
+// 2.1 with its SIMD code), the most of several runs, rounded up: a block of
+// each kind with no data to decode, at its worst (for a band, the widest). A
+// scan that carries data costs more, for its data.
 constexpr JpegBlockWeight kHuffman[] = {
-    {8.0, 0.0},   // Sequential: a DC difference and an end of block
+    {11.0, 0.0},  // Sequential: a DC difference and an end of block
     {7.0, 0.0},   // DcFirst
     {14.0, 0.0},  // DcRefine: one bit a block
     {12.0, 0.0},  // AcFirst: a block inside an end-of-band run
-    {18.0, 0.75}, // AcRefine: inside a run, every coefficient of the band is looked at
+    {30.0, 0.75}, // AcRefine: inside a run, every coefficient of the band is looked at
 };
 constexpr JpegBlockWeight kArithmetic[] = {
     {110.0, 0.0}, // Sequential: the decisions of a DC difference and of an end of block
-    {40.0, 0.0},  // DcFirst
-    {36.0, 0.0},  // DcRefine
-    {12.0, 0.0},  // AcFirst: an end-of-band decision a block
-    {20.0, 2.6},  // AcRefine: a decision for every coefficient of the band set before
+    {48.0, 0.0},  // DcFirst
+    {44.0, 0.0},  // DcRefine
+    {14.0, 0.12}, // AcFirst: an end-of-band decision a block, more where the band is wide
+    {22.0, 2.6},  // AcRefine: a decision for every coefficient of the band set before
 };
 constexpr double kHuffmanRestart = 80.0;
 constexpr double kArithmeticRestart = 100.0;
 constexpr double kDrawing = 80.0;           // a block's samples made and converted
-constexpr double kDrawingQuantized = 450.0; // and, for a grey picture, dithered one by one
+constexpr double kDrawingQuantized = 500.0; // and, for a grey picture, dithered one by one
 
 // ---- The read-ahead -----------------------------------------------------------
 

@@ -12,8 +12,8 @@
 // arithmetic-coded refinement scan a hundred times that, since the decoder
 // goes through every coefficient of the scan's band whether the file spends a
 // bit on it or not. The model weighs each kind of scan by what its blocks cost
-// when they carry no data, measured on a desktop of today (the benchmark's
-// "scans" table prints each measured next to its weight); data, where there
+// when they carry no data, measured on a desktop of today (the benchmark
+// mosaica_scan_weights prints each measured next to its weight); data, where there
 // is some, adds its own decoding, which the file's bytes pay for.
 //
 // Work is counted in nanoseconds of such a machine.

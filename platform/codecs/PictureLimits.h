@@ -104,17 +104,17 @@ inline constexpr long long JpegBlocksAllowed(long long fileBytes)
 // allowance for each byte of entropy-coded data: the data of the scans, which
 // is what a real photograph is made of. Comments, application segments,
 // tables, fill bytes and restart markers buy nothing, so that padding a file
-// cannot buy work. A byte buys 8 microseconds: the most heavily compressed
-// photographs with the most scans need about 5 (a 64-megapixel photo at
-// quality 5 that jpegtran rewrote into 100 arithmetic-coded scans holds
-// 337 KB of data for 1.9 s of modelled work). A file of little data that
+// cannot buy work. A byte buys 10 microseconds: the most heavily compressed
+// photographs with the most scans need about 7 (a 64-megapixel photo at
+// quality 5 rewritten into 380 scans, one for each coefficient and bit of
+// each component, holds 498 KB of data for 4.1 s of modelled work). A file of little data that
 // claims much work (hundreds of scans over a large picture, or scans whose
 // every block costs a hundred nanoseconds with no data at all) is refused from
 // its header, in milliseconds, however it is padded. Data that buys work
 // without being worth it (zeros in an arithmetic-coded scan, which the
 // decoder reads as decisions) is held by the ceiling below.
 inline constexpr long long kJpegWorkWithoutData = 500'000'000;
-inline constexpr long long kJpegWorkPerEntropyByte = 8'000;
+inline constexpr long long kJpegWorkPerEntropyByte = 10'000;
 
 // Nanoseconds of modelled work a JPEG file with this many bytes of
 // entropy-coded data may have the decoder do.
