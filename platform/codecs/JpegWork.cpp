@@ -22,7 +22,7 @@ constexpr JpegBlockWeight kArithmetic[] = {
     {48.0, 0.0},  // DcFirst
     {44.0, 0.0},  // DcRefine
     {14.0, 0.12}, // AcFirst: an end-of-band decision a block, more where the band is wide
-    {22.0, 2.6},  // AcRefine: a decision for every coefficient of the band set before
+    {22.0, 3.2},  // AcRefine: a decision for every coefficient of the band set before
 };
 constexpr double kHuffmanRestart = 80.0;
 constexpr double kArithmeticRestart = 100.0;
