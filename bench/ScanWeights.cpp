@@ -197,7 +197,9 @@ Bytes PhotoSamples(int width, int height, int channels)
     return samples;
 }
 
-// Nanoseconds that drawing costs a block: a whole decode less its scans.
+// Nanoseconds that drawing costs a block: a whole decode less its scans. Of
+// a progressive file: a single-scan file's scans alone, taken into the
+// library's coefficient buffer, cost more than its whole decode row by row.
 double DrawingNanosecondsPerBlock(JpegColours colours, bool progressive)
 {
     const int side = 2048;
@@ -279,8 +281,6 @@ int main(int argc, char** argv)
             JpegScanWeight(model, JpegPass::DcFirst).perBlock + JpegRestartWeight(model));
         Row(name + "restart marker", restarts - plain, JpegRestartWeight(model));
     }
-    Row("drawing, colour (sequential)", DrawingNanosecondsPerBlock(JpegColours::Rgb, false),
-        JpegDrawingWeight(false));
     Row("drawing, colour (progressive, smoothed)", DrawingNanosecondsPerBlock(JpegColours::Rgb, true),
         JpegDrawingWeight(false));
     Row("drawing, grey through 236 levels", DrawingNanosecondsPerBlock(JpegColours::Grey, false),
