@@ -1,6 +1,8 @@
 #include "codecs/JpegCodec.h"
 
 #include "codecs/ExifOrientation.h"
+#include "codecs/GreyDither.h"
+#include "codecs/JpegWork.h"
 #include "codecs/Orientation.h"
 #include "codecs/PictureLimits.h"
 #include "codecs/Stretch.h"
@@ -11,6 +13,8 @@
 #include <cstdio> // jpeglib.h needs size_t and FILE declared before it
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <memory>
 #include <new>
 
 #include <jerror.h>
@@ -48,19 +52,36 @@ struct BufferDestination {
 
 constexpr std::size_t kFirstOutputBuffer = std::size_t{64} * 1024;
 
-// The progress monitor handed to libjpeg, with the work budget of the decode
-// and what it has spent. The library sees only `mgr`, the first member, as
+// The progress monitor handed to libjpeg, with what the read-ahead found and
+// the decode's allowance. The library sees only `mgr`, the first member, as
 // with ErrorState.
 struct WorkMeter {
     jpeg_progress_mgr mgr;
-    long long allowed; // blocks, JpegWorkAllowed of the file
-    long long spent;
-    int scansCharged;
+    long long allowed;    // nanoseconds of modelled work, JpegWorkAllowed of the file
+    long long spent;      // the work charged so far
+    long long scansAhead; // scans the read-ahead found and charged
+    int scansCharged;     // the last scan the decoder started that was looked at
+    long long cpuStart;   // the thread's CPU time when the decode began, in ns
+    int callsUnclocked;   // calls since the clock was last read
 };
 
 // The message code that error_exit carries when the work meter stops a
 // decode: outside the library's own codes, which are all positive.
 constexpr int kWorkRefused = -1;
+
+// The thread's CPU time in nanoseconds.
+long long ThreadCpuNanoseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<long long>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
+// The progress monitor is called before each row of blocks a scan absorbs and
+// each row of samples handed out; the clock is read at every so many calls,
+// so that reading it costs nothing next to the decode (a call's work is a few
+// milliseconds at most).
+constexpr int kCallsPerClockReading = 16;
 
 // Blocks the decoder keeps for a component, padded to whole MCUs as the
 // library pads its coefficient buffer, and visits in a scan of it.
@@ -69,6 +90,34 @@ long long ComponentBlocks(const jpeg_component_info& component)
     const auto roundUp = [](long long n, long long m) { return (n + m - 1) / m * m; };
     return roundUp(component.width_in_blocks, component.h_samp_factor) *
            roundUp(component.height_in_blocks, component.v_samp_factor);
+}
+
+// The shape of the scan whose header the decoder has just read.
+JpegScanShape ShapeOfScan(const jpeg_decompress_struct& info)
+{
+    JpegScanShape scan;
+    scan.coding = info.arith_code ? JpegCoding::Arithmetic : JpegCoding::Huffman;
+    long long mcus = 0;
+    if (info.comps_in_scan == 1) {
+        const jpeg_component_info& c = *info.cur_comp_info[0];
+        scan.blocks = mcus = static_cast<long long>(c.width_in_blocks) * c.height_in_blocks;
+    } else {
+        mcus = static_cast<long long>(info.MCUs_per_row) * info.MCU_rows_in_scan;
+        scan.blocks = mcus * info.blocks_in_MCU;
+    }
+    const long long interval = info.restart_interval;
+    scan.restarts = interval > 0 && mcus > 0 ? (mcus - 1) / interval : 0;
+    if (!info.progressive_mode) {
+        scan.pass = JpegPass::Sequential;
+        scan.band = 64;
+    } else if (info.Ss == 0) {
+        scan.pass = info.Ah != 0 ? JpegPass::DcRefine : JpegPass::DcFirst;
+        scan.band = 1;
+    } else {
+        scan.pass = info.Ah != 0 ? JpegPass::AcRefine : JpegPass::AcFirst;
+        scan.band = std::clamp(std::min(info.Se, 63) - info.Ss + 1, 1, 63);
+    }
+    return scan;
 }
 
 } // namespace
@@ -88,23 +137,30 @@ static void JpegCodecErrorExit(j_common_ptr cinfo)
 // counting warnings in num_warnings, but never formats or prints them.
 static void JpegCodecDropMessage(j_common_ptr) {}
 
-// Charges each scan to the decode's work budget as soon as its header has
-// been read: the library calls this before absorbing each piece of input, so
-// a scan that would pass the budget is refused before any of its data is
-// decoded.
+// Holds the decode to what the read-ahead charged for it, and to the ceiling
+// of CPU time. A scan the read-ahead did not see (it stops where the stream
+// stops making sense to it) is charged as soon as its header has been read,
+// before any of its data is decoded.
 static void JpegCodecMeterWork(j_common_ptr cinfo)
 {
     if (!cinfo->is_decompressor)
         return;
     auto* meter = reinterpret_cast<WorkMeter*>(cinfo->progress);
     const auto* dinfo = reinterpret_cast<j_decompress_ptr>(cinfo);
-    if (dinfo->input_scan_number == meter->scansCharged)
+    if (dinfo->input_scan_number != meter->scansCharged) {
+        meter->scansCharged = dinfo->input_scan_number;
+        if (meter->scansCharged > meter->scansAhead) {
+            meter->spent += JpegScanWork(ShapeOfScan(*dinfo));
+            if (meter->spent > meter->allowed) {
+                cinfo->err->msg_code = kWorkRefused;
+                (*cinfo->err->error_exit)(cinfo);
+            }
+        }
+    }
+    if (++meter->callsUnclocked < kCallsPerClockReading)
         return;
-    meter->scansCharged = dinfo->input_scan_number;
-    meter->spent += kJpegWorkPerScan;
-    for (int i = 0; i < dinfo->comps_in_scan; ++i)
-        meter->spent += ComponentBlocks(*dinfo->cur_comp_info[i]);
-    if (meter->spent > meter->allowed) {
+    meter->callsUnclocked = 0;
+    if (ThreadCpuNanoseconds() - meter->cpuStart > kJpegDecodeCpuCeilingNanoseconds) {
         cinfo->err->msg_code = kWorkRefused;
         (*cinfo->err->error_exit)(cinfo);
     }
@@ -235,10 +291,9 @@ bool OpenStream(DecodeState* s, const unsigned char* data, std::size_t size)
     InstallErrorManager(*reinterpret_cast<j_common_ptr>(&s->cinfo), s->error);
     jpeg_create_decompress(&s->cinfo);
     s->streamBytes = size;
-    const auto fileBytes = static_cast<long long>(size);
-    s->cinfo.mem->max_memory_to_use = static_cast<long>(JpegDecoderMemory(fileBytes));
+    s->cinfo.mem->max_memory_to_use = static_cast<long>(JpegLibraryMemory(static_cast<long long>(size)));
     s->meter.mgr.progress_monitor = JpegCodecMeterWork;
-    s->meter.allowed = JpegWorkAllowed(fileBytes);
+    s->meter.cpuStart = ThreadCpuNanoseconds();
     s->cinfo.progress = &s->meter.mgr;
     jpeg_set_marker_processor(&s->cinfo, JPEG_APP0 + 1, JpegCodecNoteExif);
     jpeg_mem_src(&s->cinfo, data, static_cast<unsigned long>(size));
@@ -269,15 +324,11 @@ inline unsigned Mul255(unsigned a, unsigned b)
 struct SampleFormat {
     J_COLOR_SPACE space;
     bool invertedInk; // CMYK inks held inverted (255 = no ink), as Adobe writes them
-    // Where the library quantizes (grey pictures), a sample is an index into
-    // this list of grey levels; null where samples are levels themselves.
-    const JSAMPLE* greyLevels;
 };
 
 SampleFormat FormatOf(const jpeg_decompress_struct& info)
 {
-    const bool quantized = info.quantize_colors && info.colormap != nullptr;
-    return {info.out_color_space, info.saw_Adobe_marker != FALSE, quantized ? info.colormap[0] : nullptr};
+    return {info.out_color_space, info.saw_Adobe_marker != FALSE};
 }
 
 // Where converted pixels go: pixel i at first + i * step bytes, 4 bytes each.
@@ -299,13 +350,6 @@ void ConvertPixels(const JSAMPLE* in, PixelRun run, JDIMENSION count, const Samp
     };
     switch (format.space) {
     case JCS_GRAYSCALE:
-        if (const JSAMPLE* levels = format.greyLevels) {
-            for (JDIMENSION x = 0; x < count; ++x) {
-                const JSAMPLE v = levels[in[column(x)]];
-                out(x) = qRgb(v, v, v);
-            }
-            break;
-        }
         for (JDIMENSION x = 0; x < count; ++x) {
             const JSAMPLE v = in[column(x)];
             out(x) = qRgb(v, v, v);
@@ -369,9 +413,9 @@ PixelRun RunOfRow(const Placement& at, JDIMENSION y, JDIMENSION width, JDIMENSIO
     return {first, at.flipsColumns ? -at.elementStep : at.elementStep};
 }
 
-// Reads every row to its place in the upright picture and finishes
-// decompression.
-bool ReadRows(DecodeState* s, const Placement* at)
+// Reads every row to its place in the upright picture, each through the
+// grey dithering where there is one, and finishes decompression.
+bool ReadRows(DecodeState* s, const Placement* at, GreyDither* dither)
 {
     if (setjmp(s->error.jump))
         return false;
@@ -383,17 +427,14 @@ bool ReadRows(DecodeState* s, const Placement* at)
         const PixelRun run = RunOfRow(*at, cinfo->output_scanline, cinfo->output_width, cinfo->output_height);
         if (jpeg_read_scanlines(cinfo, row, 1) != 1)
             return Suspended(s->error);
+        if (dither != nullptr)
+            dither->Row(row[0]);
         ConvertPixels(row[0], run, cinfo->output_width, format, [](JDIMENSION x) { return x; });
     }
     if (!jpeg_finish_decompress(cinfo))
         return Suspended(s->error);
     return true;
 }
-
-// Grey levels a grey picture is drawn through: the library's one-pass
-// quantizer picks them evenly from black to white and dithers between them
-// with its default, Floyd-Steinberg error diffusion.
-constexpr int kGreyLevels = 236;
 
 // Asks the library for the output that DecodeJpeg promises.
 void SetUpOutput(jpeg_decompress_struct& info)
@@ -402,9 +443,8 @@ void SetUpOutput(jpeg_decompress_struct& info)
     info.do_block_smoothing = TRUE;
     switch (info.jpeg_color_space) {
     case JCS_GRAYSCALE:
+        // Dithered to GreyDither's levels as the rows come.
         info.out_color_space = JCS_GRAYSCALE;
-        info.quantize_colors = TRUE;
-        info.desired_number_of_colors = kGreyLevels;
         break;
     case JCS_CMYK:
     case JCS_YCCK:
@@ -415,6 +455,15 @@ void SetUpOutput(jpeg_decompress_struct& info)
         info.out_color_space = JCS_RGB;
         break;
     }
+}
+
+// The dithering a picture's rows go through: a grey picture's, none for
+// colour.
+std::unique_ptr<GreyDither> DitherFor(const jpeg_decompress_struct& info)
+{
+    if (info.out_color_space != JCS_GRAYSCALE)
+        return nullptr;
+    return std::make_unique<GreyDither>(info.output_width);
 }
 
 // Which source rows and columns a rendition takes, and where they go. The
@@ -445,17 +494,18 @@ struct SamplePlan {
 // or a quarter of the height, or all components at the same factor of 2.
 // From a group's boundary, jpeg_skip_scanlines gives every later row exactly
 // as a decode of every row does, block smoothing and smooth upsampling
-// included. A quantized decode (grey pictures) reads every row instead: its
-// error diffusion carries each row's rounding into the next, so a row comes
-// out as in a decode of every row only when every row before it went through
-// the quantizer.
-bool MoveToRow(j_decompress_ptr cinfo, JDIMENSION target, JSAMPARRAY discard)
+// included. Where the rows are dithered (grey pictures), every row is read
+// and dithered instead: the dithering carries each row's rounding into the
+// next, so a row comes out as in a decode of every row only when every row
+// before it went through it.
+bool MoveToRow(j_decompress_ptr cinfo, JDIMENSION target, JSAMPARRAY discard, GreyDither* dither)
 {
     const auto group = static_cast<JDIMENSION>(cinfo->max_v_samp_factor);
-    const bool everyRow = cinfo->quantize_colors != FALSE;
-    while (cinfo->output_scanline < target && (everyRow || cinfo->output_scanline % group != 0)) {
+    while (cinfo->output_scanline < target && (dither != nullptr || cinfo->output_scanline % group != 0)) {
         if (jpeg_read_scanlines(cinfo, discard, 1) != 1)
             return false;
+        if (dither != nullptr)
+            dither->Row(discard[0]);
     }
     if (cinfo->output_scanline < target)
         jpeg_skip_scanlines(cinfo, target - cinfo->output_scanline);
@@ -465,8 +515,9 @@ bool MoveToRow(j_decompress_ptr cinfo, JDIMENSION target, JSAMPARRAY discard)
 // Reads the rows the plan samples to their places, then on to the last row
 // of the stream, which it reads as DecodeJpeg does, and finishes
 // decompression. Lines that take the same source row are converted from the
-// one reading of it.
-bool ReadSampledRows(DecodeState* s, const SamplePlan* plan)
+// one reading of it. Where there is a dithering, every row up to the last
+// one sampled goes through it; the rows after are only read.
+bool ReadSampledRows(DecodeState* s, const SamplePlan* plan, GreyDither* dither)
 {
     if (setjmp(s->error.jump))
         return false;
@@ -480,10 +531,12 @@ bool ReadSampledRows(DecodeState* s, const SamplePlan* plan)
         const int line = plan->backwards ? plan->lines - 1 - k : k;
         const int source = plan->rows[line];
         if (source != held) {
-            if (!MoveToRow(cinfo, static_cast<JDIMENSION>(source), row))
+            if (!MoveToRow(cinfo, static_cast<JDIMENSION>(source), row, dither))
                 return Suspended(s->error);
             if (jpeg_read_scanlines(cinfo, row, 1) != 1)
                 return Suspended(s->error);
+            if (dither != nullptr)
+                dither->Row(row[0]);
             held = source;
         }
         const PixelRun run{plan->bits + line * plan->lineStep, plan->elementStep};
@@ -494,7 +547,7 @@ bool ReadSampledRows(DecodeState* s, const SamplePlan* plan)
     // stream as read; reading the last row goes through all of it, so that
     // damage past the sampled rows counts as it does in a whole decode.
     if (cinfo->output_scanline < cinfo->output_height) {
-        if (!MoveToRow(cinfo, cinfo->output_height - 1, row))
+        if (!MoveToRow(cinfo, cinfo->output_height - 1, row, nullptr))
             return Suspended(s->error);
         if (jpeg_read_scanlines(cinfo, row, 1) != 1)
             return Suspended(s->error);
@@ -515,6 +568,17 @@ public:
 
     DecodeState* State() { return &state_; }
     jpeg_decompress_struct& Info() { return state_.cinfo; }
+
+    // Reads the stream's markers ahead for its work and allowance, then
+    // creates the decompressor on it and reads its header.
+    void Open(const unsigned char* data, std::size_t size)
+    {
+        const JpegStreamWork ahead = ReadAheadJpegWork(data, size);
+        state_.meter.scansAhead = ahead.scans;
+        state_.meter.spent = ahead.scanWork;
+        state_.meter.allowed = JpegWorkAllowed(ahead.entropyBytes);
+        Check(OpenStream(&state_, data, size));
+    }
 
     // Throws the failure of a step after destroying the decompressor.
     void Check(bool stepSucceeded)
@@ -559,6 +623,32 @@ public:
         }
     }
 
+    // Adds to the scans' work that of drawing `rows` rows of the stored
+    // picture (every row when negative) and refuses, before any of it is
+    // done, a decode whose work is past the file's allowance. A grey picture
+    // is drawn from every row whatever is asked: its dithering carries each
+    // row into the next. A row is made from the row of blocks that holds it
+    // and, for smooth upsampling, the next one.
+    void CheckWork(long long rows)
+    {
+        const jpeg_decompress_struct& info = state_.cinfo;
+        const bool quantized = info.jpeg_color_space == JCS_GRAYSCALE;
+        long long blocksPerRow = 0;
+        for (int c = 0; c < info.num_components; ++c)
+            blocksPerRow +=
+                static_cast<long long>(info.comp_info[c].width_in_blocks) * info.comp_info[c].v_samp_factor;
+        const long long blockRows = info.total_iMCU_rows;
+        const long long drawn = quantized || rows < 0 ? blockRows : std::min(blockRows, 2 * rows);
+        const double drawing = JpegDrawingWeight(quantized) * static_cast<double>(drawn * blocksPerRow);
+        state_.meter.spent += static_cast<long long>(drawing);
+        if (state_.meter.spent > state_.meter.allowed) {
+            const long long width = info.image_width;
+            const long long height = info.image_height;
+            Release();
+            throw EPictureTooCostly(width, height);
+        }
+    }
+
 private:
     // The single cleanup, run by the destructor on every path and by Check
     // before it throws. Safe to repeat, and on a decompressor never created
@@ -567,6 +657,12 @@ private:
 
     DecodeState state_;
 };
+
+// The stored rows that a load charges for the first drawing: a cell's
+// rendition at twice its size (a scaled screen), with the axes swapped, and the
+// last row. A drawing at that size or smaller is never refused for work once
+// the load has accepted the file.
+constexpr long long kRowsDrawnForACell = 2 * 160 + 1;
 
 // ---- Encoding -------------------------------------------------------------
 
@@ -668,8 +764,9 @@ private:
 JpegHeader ReadJpegHeader(const unsigned char* data, std::size_t size)
 {
     Decoder decoder;
-    decoder.Check(OpenStream(decoder.State(), data, size));
+    decoder.Open(data, size);
     decoder.CheckSize();
+    decoder.CheckWork(kRowsDrawnForACell);
     const jpeg_decompress_struct& info = decoder.Info();
     const bool swapped = OrientationOf(*decoder.State()).swapsAxes;
     JpegHeader header;
@@ -683,8 +780,9 @@ JpegHeader ReadJpegHeader(const unsigned char* data, std::size_t size)
 QImage DecodeJpeg(const unsigned char* data, std::size_t size)
 {
     Decoder decoder;
-    decoder.Check(OpenStream(decoder.State(), data, size));
+    decoder.Open(data, size);
     decoder.CheckSize();
+    decoder.CheckWork(-1);
 
     jpeg_decompress_struct& info = decoder.Info();
     const Orientation turn = OrientationOf(*decoder.State());
@@ -699,7 +797,8 @@ QImage DecodeJpeg(const unsigned char* data, std::size_t size)
         throw EOutOfMemory();
     const Placement at =
         UprightPlacement(turn, picture.bits(), static_cast<std::size_t>(picture.bytesPerLine()));
-    decoder.Check(ReadRows(decoder.State(), &at));
+    std::unique_ptr<GreyDither> dither = DitherFor(info);
+    decoder.Check(ReadRows(decoder.State(), &at, dither.get()));
     return picture;
 }
 
@@ -708,8 +807,11 @@ QImage DecodeJpegRendition(const unsigned char* data, std::size_t size, int widt
     if (width <= 0 || height <= 0)
         return QImage();
     Decoder decoder;
-    decoder.Check(OpenStream(decoder.State(), data, size));
+    decoder.Open(data, size);
     decoder.CheckSize();
+    // The rendition's lines take its rows, or its columns where the turn
+    // swaps the axes, and the last row is read besides.
+    decoder.CheckWork(static_cast<long long>(std::max(width, height)) + 1);
 
     jpeg_decompress_struct& info = decoder.Info();
     const Orientation turn = OrientationOf(*decoder.State());
@@ -746,7 +848,8 @@ QImage DecodeJpegRendition(const unsigned char* data, std::size_t size, int widt
                           at.bits,
                           at.lineStep,
                           at.elementStep};
-    decoder.Check(ReadSampledRows(decoder.State(), &plan));
+    std::unique_ptr<GreyDither> dither = DitherFor(info);
+    decoder.Check(ReadSampledRows(decoder.State(), &plan, dither.get()));
     return picture;
 }
 

@@ -23,20 +23,23 @@ struct JpegHeader {
 //    (jerror.h), e.g. JERR_NO_SOI for data that does not start with SOI and
 //    JERR_INPUT_EMPTY for no data at all.
 //  - The library running out of memory (JERR_OUT_OF_MEMORY, or
-//    JERR_NO_BACKING_STORE when a decode would need more than
-//    JpegDecoderMemory for the stream's size) throws EOutOfMemory, as does a
-//    failed allocation of the picture itself.
+//    JERR_NO_BACKING_STORE) throws EOutOfMemory, as does a failed allocation
+//    of the picture itself. The library is given JpegLibraryMemory, more than
+//    any file that passes the checks below needs, so only a machine short of
+//    memory brings this.
 //  - A header declaring a size that PictureSizeAllowed refuses, or a
 //    progressive or multi-scan picture whose coefficients would take more
 //    than JpegDecoderMemory, throws EPictureTooLarge before anything is
 //    allocated for the pixels.
 //  - A progressive or multi-scan picture of more coefficient blocks than
 //    JpegBlocksAllowed for the stream's size throws EPictureTooCostly, as
-//    well before anything is allocated; so does a stream whose scans visit
-//    more blocks than JpegWorkAllowed, at the first scan past the budget,
-//    before that scan's data is decoded.
-// ReadJpegHeader applies every check that the header decides, so a picture
-// it accepts fails a decode only for its data, or its work.
+//    well before anything is allocated; so does a stream whose work, read
+//    ahead from its markers (JpegWork.h) with the drawing asked for, is past
+//    JpegWorkAllowed for its entropy-coded data, before any of it is done;
+//    and so does a decode stopped by the ceiling of CPU time.
+// ReadJpegHeader applies every check that the header and the read-ahead
+// decide, charging the drawing of a cell's rendition, so a picture it accepts
+// fails a decode at that size only for its data, or the ceiling.
 
 // Reads the header of a JPEG stream held in memory, up to the first scan.
 JpegHeader ReadJpegHeader(const unsigned char* data, std::size_t size);
@@ -48,8 +51,8 @@ JpegHeader ReadJpegHeader(const unsigned char* data, std::size_t size);
 // (read from the first APP1 segment that holds an EXIF block) asks: any of
 // the eight turns and mirrorings; a missing, damaged or unreadable block
 // leaves the picture as stored. Grayscale comes back as grey RGB drawn
-// through at most 236 grey levels, quantized by the library's one-pass
-// quantizer with its default Floyd-Steinberg dithering. CMYK and YCCK come
+// through 236 grey levels, level for level what the library's one-pass
+// quantizer gives with its default Floyd-Steinberg dithering (GreyDither.h). CMYK and YCCK come
 // back as RGB, red being (1 - C)(1 - K) and likewise green with M, blue with
 // Y; a file with an Adobe APP14 marker (every YCCK file, and the CMYK files
 // Photoshop and most others write) holds its inks inverted (255 = no ink), a

@@ -20,9 +20,10 @@
 //    decode, from the frame header and the file's size, before the decoder's
 //    buffers are made; the JPEG library's memory manager (max_memory_to_use)
 //    holds the decoder to the same amount;
-//  - JPEG work: the JPEG library's progress monitor, called before each piece
-//    of input it absorbs, so that a scan past the budget is refused before any
-//    of its data is decoded.
+//  - JPEG work: ReadJpegHeader and every JPEG decode, from the stream's
+//    markers read ahead before the decoder starts; the JPEG library's
+//    progress monitor holds the decode to what was read ahead, and to a hard
+//    ceiling of CPU time.
 
 // Either side. No camera takes a picture wider than about 14000 pixels;
 // past 32768 a side is a stitched panorama or a forged header. Within it,
@@ -55,10 +56,22 @@ inline constexpr long long kPictureWorkingMemory = 16LL << 20;
 
 // The memory a JPEG decoder may take for the coefficients of a file of this
 // many bytes: what the picture may hold less the file itself and the working
-// memory, and never nothing (the library reads 0 as no limit).
+// memory, and never nothing.
 inline constexpr long long JpegDecoderMemory(long long fileBytes)
 {
     const long long left = kMaxPictureMemory - kPictureWorkingMemory - fileBytes;
+    return left > 0 ? left : 1;
+}
+
+// What the JPEG library's memory manager is told it may take (its
+// max_memory_to_use, where 0 means no limit): the picture memory less the
+// file. The library counts there everything it has allocated when it makes
+// its coefficient buffers (tables, row buffers), so a file whose
+// coefficients fit in JpegDecoderMemory always fits in this, and the
+// library's own "out of memory" is never what refuses a file.
+inline constexpr long long JpegLibraryMemory(long long fileBytes)
+{
+    const long long left = kMaxPictureMemory - fileBytes;
     return left > 0 ? left : 1;
 }
 
@@ -80,40 +93,41 @@ inline constexpr long long JpegBlocksAllowed(long long fileBytes)
     return kJpegBlocksWithoutData + kJpegBlocksPerByte * fileBytes;
 }
 
-// The decoder's work on one JPEG file, counted in blocks visited: every scan
-// visits each block of each component it holds (a progressive file's scans
-// refine the same coefficients again and again), and costs besides a fixed
-// setting-up (its header, its Huffman tables) that takes about as long as
-// visiting a hundred blocks. A block with no data to decode costs about 3 ns
-// on this class of machine, a real one several times that.
+// The decoder's work on one JPEG file, in nanoseconds of a desktop of today
+// as JpegWork.h models it: its scans, each weighed by its kind, its spectral
+// band and its restart markers, and the drawing of the rows a picture is
+// drawn from. The stream's markers are read ahead, and a file whose work is
+// past its allowance is refused before any of it is done, from its header;
+// one within it is decoded to its end.
 //
-// The budget is a base that covers every real photograph, plus an allowance
-// for each byte of the file. The base, 64 million blocks (a quarter of a
-// second of empty blocks), covers a 24-megapixel photo with one scan for each
-// of the 64 coefficients of every component (36 million blocks with 2 x 2
-// chroma subsampling) with room to spare; ordinary progressive files (ten
-// scans or so) visit under 30 million even at the pixel limit. A byte buys 16
-// blocks, about 50 ns, what decoding a byte of an ordinary progressive file
-// takes, so a file never buys much more work than an honest decode of its
-// size; a larger photo with many scans carries megabytes of data that pay for
-// them. A scan is charged 256 blocks besides its own, more than its setting-up
-// takes, while its header of about ten bytes buys 160: scans over a tiny
-// picture cannot buy work either.
-//
-// The hostile files this is for visit billions: 499 empty DC scans over a
-// 10954 x 10954 colour picture are 2.8 billion blocks, seven seconds, from a
-// 7.6 KB file (whose coefficients alone are refused now). The same scans over
-// a 43-megapixel picture, whose coefficients the base allows, stop at the
-// 64th, after 0.2 s instead of 0.9.
-inline constexpr long long kJpegWorkWithoutData = 64LL << 20;
-inline constexpr long long kJpegWorkPerByte = 16;
-inline constexpr long long kJpegWorkPerScan = 256;
+// The allowance is a base that any file has, half a second, plus an
+// allowance for each byte of entropy-coded data: the data of the scans, which
+// is what a real photograph is made of. Comments, application segments,
+// tables, fill bytes and restart markers buy nothing, so that padding a file
+// cannot buy work. A byte buys 10 microseconds: the most heavily compressed
+// photographs with the most scans need about 7 (a 64-megapixel photo at
+// quality 5 rewritten into 380 scans, one for each coefficient and bit of
+// each component, holds 498 KB of data for 4.1 s of modelled work). A file of little data that
+// claims much work (hundreds of scans over a large picture, or scans whose
+// every block costs a hundred nanoseconds with no data at all) is refused from
+// its header, in milliseconds, however it is padded. Data that buys work
+// without being worth it (zeros in an arithmetic-coded scan, which the
+// decoder reads as decisions) is held by the ceiling below.
+inline constexpr long long kJpegWorkWithoutData = 500'000'000;
+inline constexpr long long kJpegWorkPerEntropyByte = 10'000;
 
-// Blocks a JPEG file of this many bytes may have the decoder visit.
-inline constexpr long long JpegWorkAllowed(long long fileBytes)
+// Nanoseconds of modelled work a JPEG file with this many bytes of
+// entropy-coded data may have the decoder do.
+inline constexpr long long JpegWorkAllowed(long long entropyBytes)
 {
-    return kJpegWorkWithoutData + kJpegWorkPerByte * fileBytes;
+    return kJpegWorkWithoutData + kJpegWorkPerEntropyByte * entropyBytes;
 }
+
+// The last line, whatever the model says: a decode that has taken this much of
+// the processor's time is stopped and the file refused as too costly. The
+// decoder's progress monitor looks at the thread's CPU time as it goes. No
+// file the model accepts comes near it on the machines the program is for.
+inline constexpr long long kJpegDecodeCpuCeilingNanoseconds = 8'000'000'000;
 
 // True when a picture of this size may be accepted.
 inline constexpr bool PictureSizeAllowed(long long width, long long height)

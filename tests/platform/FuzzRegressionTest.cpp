@@ -73,6 +73,8 @@ template <class Load> std::string Catching(Load load)
         return "EInvalidGraphic";
     } catch (const EPictureTooLarge&) {
         return "EPictureTooLarge";
+    } catch (const EPictureTooCostly&) {
+        return "EPictureTooCostly";
     } catch (const EJPEG& e) {
         return "EJPEG " + std::to_string(e.MessageCode());
     } catch (const EOutOfMemory&) {

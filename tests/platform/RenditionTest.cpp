@@ -320,6 +320,33 @@ INSTANTIATE_TEST_SUITE_P(KindsAndSizes, RenditionTest,
                                     std::get<1>(info.param).name;
                          });
 
+// ---- Grey pictures: the library's own quantizer, level for level ------------------
+
+using GreyKindAndSize = std::tuple<Kind, Size>;
+
+class GreyDecodeTest : public ::testing::TestWithParam<GreyKindAndSize> {};
+
+// The dithering is the program's own, for speed; what it gives must be what
+// the library's one-pass quantizer gives, pixel for pixel, in a whole decode
+// and so in every rendition (which the test above holds to the whole decode).
+TEST_P(GreyDecodeTest, IsTheLibrarysQuantizerLevelForLevel)
+{
+    const auto& [kind, size] = GetParam();
+    const Bytes file = EncodeFixture(kind.encoding, NoisePicture(size.sourceWidth, size.sourceHeight));
+    const QImage library = DecodeGreyWithLibraryQuantizer(file);
+    EXPECT_TRUE(SamePixels(DecodeJpeg(file.data(), file.size()), library));
+    EXPECT_TRUE(SamePixels(DecodeJpegRendition(file.data(), file.size(), size.width, size.height),
+                           StretchNearest(library, size.width, size.height)));
+}
+
+INSTANTIATE_TEST_SUITE_P(GreyKindsAndSizes, GreyDecodeTest,
+                         ::testing::Combine(::testing::Values(kKinds[3], kKinds[4], kKinds[5]),
+                                            ::testing::ValuesIn(kSizes)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + "_" +
+                                    std::get<1>(info.param).name;
+                         });
+
 // ---- Photos turned upright ------------------------------------------------------
 
 // What each EXIF orientation asks for, done with the toolkit's own exact

@@ -190,7 +190,195 @@ std::vector<unsigned char> Encode(const unsigned char* rows, std::size_t stride,
     return file;
 }
 
+// A rewrite of a file's coefficients as another file, as jpegtran makes it:
+// the decoder and the encoder of one job, plain C data like EncodeJob. The
+// decoder's error manager is the job's own, as the encoder's is.
+struct RescanJob {
+    EncodeJob encode; // first member: the encoder's error exit finds the job through it
+    jpeg_decompress_struct source;
+};
+
 } // namespace
+
+extern "C" {
+// The decoder's errors end the rewrite as the encoder's do.
+static void JpegFixtureRescanErrorExit(j_common_ptr cinfo)
+{
+    if (cinfo->is_decompressor) {
+        auto* job =
+            reinterpret_cast<RescanJob*>(reinterpret_cast<char*>(cinfo) - offsetof(RescanJob, source));
+        (*cinfo->err->format_message)(cinfo, job->encode.message);
+        std::longjmp(job->encode.jump, 1);
+    }
+    JpegFixtureErrorExit(cinfo);
+}
+}
+
+namespace {
+
+bool RunRescan(RescanJob* job, const unsigned char* data, std::size_t size, const EncodeInput* in)
+{
+    EncodeJob* out = &job->encode;
+    if (setjmp(out->jump))
+        return false;
+    out->cinfo.err = jpeg_std_error(&out->err);
+    out->err.error_exit = JpegFixtureRescanErrorExit;
+    out->err.output_message = JpegFixtureSilence;
+    job->source.err = &out->err;
+    jpeg_create_decompress(&job->source);
+    jpeg_create_compress(&out->cinfo);
+    jpeg_mem_src(&job->source, data, static_cast<unsigned long>(size));
+    jpeg_read_header(&job->source, TRUE);
+    jvirt_barray_ptr* coefficients = jpeg_read_coefficients(&job->source);
+    j_compress_ptr cinfo = &out->cinfo;
+    out->destination.init_destination = JpegFixtureStartFile;
+    out->destination.empty_output_buffer = JpegFixtureGrowFile;
+    out->destination.term_destination = JpegFixtureEndFile;
+    cinfo->dest = &out->destination;
+    jpeg_copy_critical_parameters(&job->source, cinfo);
+    const JpegFixtureOptions& options = *in->options;
+    cinfo->arith_code = options.arithmetic ? TRUE : FALSE;
+    cinfo->optimize_coding = options.optimiseCoding ? TRUE : FALSE;
+    cinfo->restart_interval = options.restartInterval;
+    if (options.progressive)
+        jpeg_simple_progression(cinfo);
+    if (in->scanCount > 0) {
+        cinfo->scan_info = in->scans;
+        cinfo->num_scans = in->scanCount;
+    }
+    jpeg_write_coefficients(cinfo, coefficients);
+    jpeg_finish_compress(cinfo);
+    jpeg_finish_decompress(&job->source);
+    return true;
+}
+
+std::vector<jpeg_scan_info> ScanInfo(const JpegFixtureOptions& options)
+{
+    std::vector<jpeg_scan_info> scans;
+    for (const JpegScan& s : options.scans) {
+        jpeg_scan_info scan{};
+        scan.comps_in_scan = s.components;
+        for (int i = 0; i < MAX_COMPS_IN_SCAN; ++i)
+            scan.component_index[i] = s.componentIndex[i];
+        scan.Ss = s.Ss;
+        scan.Se = s.Se;
+        scan.Ah = s.Ah;
+        scan.Al = s.Al;
+        scans.push_back(scan);
+    }
+    return scans;
+}
+
+// A decode by the library alone: plain C data, as EncodeJob.
+struct QuantizedDecodeJob {
+    jpeg_decompress_struct cinfo; // first member: the error exit finds the job through it
+    jpeg_error_mgr err;
+    std::jmp_buf jump;
+    char message[JMSG_LENGTH_MAX];
+};
+
+} // namespace
+
+extern "C" {
+static void JpegFixtureDecodeErrorExit(j_common_ptr cinfo)
+{
+    auto* job = reinterpret_cast<QuantizedDecodeJob*>(cinfo);
+    (*cinfo->err->format_message)(cinfo, job->message);
+    std::longjmp(job->jump, 1);
+}
+}
+
+namespace {
+
+// Pass 0 reads the header and starts the decode, giving the size; pass 1
+// decodes into `bits` (rows `stride` bytes apart, 4 bytes a pixel).
+bool RunQuantizedDecode(QuantizedDecodeJob* job, const unsigned char* data, std::size_t size,
+                        unsigned char** bits, const std::size_t* stride, int* width, int* height, int pass)
+{
+    if (setjmp(job->jump))
+        return false;
+    j_decompress_ptr cinfo = &job->cinfo;
+    if (pass == 0) {
+        cinfo->err = jpeg_std_error(&job->err);
+        job->err.error_exit = JpegFixtureDecodeErrorExit;
+        job->err.output_message = JpegFixtureSilence;
+        jpeg_create_decompress(cinfo);
+        jpeg_mem_src(cinfo, data, static_cast<unsigned long>(size));
+        jpeg_read_header(cinfo, TRUE);
+        cinfo->dct_method = JDCT_FLOAT;
+        cinfo->do_block_smoothing = TRUE;
+        cinfo->quantize_colors = TRUE;
+        cinfo->desired_number_of_colors = 236;
+        jpeg_start_decompress(cinfo);
+        *width = static_cast<int>(cinfo->output_width);
+        *height = static_cast<int>(cinfo->output_height);
+        return true;
+    }
+    JSAMPARRAY row = (*cinfo->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(cinfo), JPOOL_IMAGE,
+                                                 cinfo->output_width, 1);
+    const JSAMPLE* levels = cinfo->colormap[0];
+    while (cinfo->output_scanline < cinfo->output_height) {
+        unsigned char* out = *bits + *stride * cinfo->output_scanline;
+        jpeg_read_scanlines(cinfo, row, 1);
+        for (std::size_t x = 0; x < cinfo->output_width; ++x) {
+            const JSAMPLE v = levels[row[0][x]];
+            out[4 * x] = v;
+            out[4 * x + 1] = v;
+            out[4 * x + 2] = v;
+            out[4 * x + 3] = 0xFF;
+        }
+    }
+    jpeg_finish_decompress(cinfo);
+    return true;
+}
+
+} // namespace
+
+QImage DecodeGreyWithLibraryQuantizer(const std::vector<unsigned char>& jpeg)
+{
+    QuantizedDecodeJob job{};
+    int width = 0;
+    int height = 0;
+    unsigned char* bits = nullptr;
+    std::size_t stride = 0;
+    bool ok = RunQuantizedDecode(&job, jpeg.data(), jpeg.size(), &bits, &stride, &width, &height, 0);
+    QImage picture;
+    if (ok) {
+        picture = QImage(width, height, QImage::Format_RGB32);
+        bits = picture.bits();
+        stride = static_cast<std::size_t>(picture.bytesPerLine());
+        ok = RunQuantizedDecode(&job, jpeg.data(), jpeg.size(), &bits, &stride, &width, &height, 1);
+    }
+    const int code = job.err.msg_code;
+    jpeg_destroy_decompress(&job.cinfo);
+    if (!ok)
+        throw JpegFixtureError(code, job.message);
+    return picture;
+}
+
+std::vector<unsigned char> RescanJpegFixture(const std::vector<unsigned char>& jpeg,
+                                             const JpegFixtureOptions& options)
+{
+    const std::vector<jpeg_scan_info> scans = ScanInfo(options);
+    const EncodeInput input{nullptr, 0, 0, 0, &options, scans.data(), static_cast<int>(scans.size())};
+    RescanJob job{};
+    job.encode.capacity = kFirstCapacity;
+    job.encode.out = static_cast<unsigned char*>(std::malloc(job.encode.capacity));
+    if (job.encode.out == nullptr)
+        throw std::bad_alloc();
+    const bool ok = RunRescan(&job, jpeg.data(), jpeg.size(), &input);
+    const bool libraryError = job.encode.message[0] != '\0';
+    const int code = libraryError ? job.encode.err.msg_code : 0;
+    jpeg_destroy_compress(&job.encode.cinfo);
+    jpeg_destroy_decompress(&job.source);
+    std::vector<unsigned char> file;
+    if (ok)
+        file.assign(job.encode.out, job.encode.out + job.encode.size);
+    std::free(job.encode.out);
+    if (!ok)
+        throw JpegFixtureError(code, libraryError ? job.encode.message : "the library stopped");
+    return file;
+}
 
 int JpegSamplesPerPixel(JpegColours colours)
 {

@@ -76,6 +76,22 @@ std::vector<unsigned char> EncodeJpegFixture(const std::vector<unsigned char>& s
 // a picture, so CMYK and YCCK need samples of their own.
 std::vector<unsigned char> EncodeJpegFixture(const QImage& picture, const JpegFixtureOptions& options);
 
+// The coefficients of a JPEG file written again with other scans or another
+// coding, as jpegtran rewrites a file: options.scans (or options.progressive
+// for the library's simple progression), options.arithmetic,
+// options.optimiseCoding and options.restartInterval apply; the rest is the
+// file's own. Throws JpegFixtureError when the library refuses.
+std::vector<unsigned char> RescanJpegFixture(const std::vector<unsigned char>& jpeg,
+                                             const JpegFixtureOptions& options);
+
+// A grey JPEG file decoded by the library itself as the program draws one:
+// the floating-point inverse DCT, block smoothing, and the library's one-pass
+// quantizer asked for 236 colours with its default Floyd-Steinberg
+// dithering; each pixel is its level's grey, in a picture of
+// QImage::Format_RGB32 as stored (no EXIF turn). Throws JpegFixtureError when
+// the library refuses.
+QImage DecodeGreyWithLibraryQuantizer(const std::vector<unsigned char>& jpeg);
+
 // An EXIF block as a JPEG file's APP1 segment holds it: "Exif" and two zero
 // bytes, a TIFF header in Intel ("II") or Motorola ("MM") byte order, and a
 // first image file directory with one entry, the orientation tag (0x0112, one
