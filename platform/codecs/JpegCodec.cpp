@@ -41,17 +41,6 @@ struct ErrorState {
     int code;
 };
 
-// A destination that appends the compressed stream to a malloc'ed buffer,
-// doubling it as it fills. Plain C so that a longjmp may leave it behind; its
-// owner frees `data` on every path.
-struct BufferDestination {
-    jpeg_destination_mgr mgr; // first member, as with ErrorState
-    unsigned char* data;
-    std::size_t capacity;
-};
-
-constexpr std::size_t kFirstOutputBuffer = std::size_t{64} * 1024;
-
 // The progress monitor handed to libjpeg, with what the read-ahead found and
 // the decode's allowance. The library sees only `mgr`, the first member, as
 // with ErrorState.
@@ -165,35 +154,6 @@ static void JpegCodecMeterWork(j_common_ptr cinfo)
         (*cinfo->err->error_exit)(cinfo);
     }
 }
-
-static void JpegCodecInitDestination(j_compress_ptr cinfo)
-{
-    auto* dest = reinterpret_cast<BufferDestination*>(cinfo->dest);
-    dest->data = static_cast<unsigned char*>(std::malloc(kFirstOutputBuffer));
-    if (dest->data == nullptr)
-        ERREXIT1(cinfo, JERR_OUT_OF_MEMORY, 0);
-    dest->capacity = kFirstOutputBuffer;
-    dest->mgr.next_output_byte = dest->data;
-    dest->mgr.free_in_buffer = dest->capacity;
-}
-
-// Called when the whole buffer is full: grow it and go on after what is there.
-static boolean JpegCodecGrowDestination(j_compress_ptr cinfo)
-{
-    auto* dest = reinterpret_cast<BufferDestination*>(cinfo->dest);
-    const std::size_t used = dest->capacity;
-    auto* grown = static_cast<unsigned char*>(std::realloc(dest->data, 2 * used));
-    if (grown == nullptr)
-        ERREXIT1(cinfo, JERR_OUT_OF_MEMORY, 0); // dest->data stays valid and is freed by the owner
-    dest->data = grown;
-    dest->capacity = 2 * used;
-    dest->mgr.next_output_byte = grown + used;
-    dest->mgr.free_in_buffer = dest->capacity - used;
-    return TRUE;
-}
-
-// Nothing to flush: the bytes are already in the buffer.
-static void JpegCodecTermDestination(j_compress_ptr) {}
 
 } // extern "C"
 
@@ -666,15 +626,27 @@ constexpr long long kRowsDrawnForACell = 2 * 160 + 1;
 
 // ---- Encoding -------------------------------------------------------------
 
-// Everything the library touches while encoding: plain C data only.
+// Everything the library touches while encoding: plain C data only. The
+// output goes to the library's own memory destination, into a buffer made
+// beforehand as large as any JPEG of the picture can be, so that the library
+// never replaces it and its owner frees it on every path, a failure included.
 struct EncodeState {
     jpeg_compress_struct cinfo;
     ErrorState error;
-    BufferDestination dest;
+    unsigned char* output;
+    unsigned long outputSize; // the buffer's size, then what the file takes of it
 };
 
+// The most bytes a baseline JPEG of width x height takes, whatever its
+// content, quality and subsampling: six a pixel of the picture padded to
+// whole 16 x 16 blocks, and its headers (libjpeg-turbo's own bound).
+constexpr unsigned long JpegBufferBound(unsigned long width, unsigned long height)
+{
+    return ((width + 15) & ~15UL) * ((height + 15) & ~15UL) * 6 + 2048;
+}
+
 // Compresses rows of red, green, blue bytes (`stride` bytes apart) into
-// s->dest as a baseline JFIF file.
+// s->output as a baseline JFIF file.
 bool Compress(EncodeState* s, const unsigned char* rgb, std::size_t stride, JDIMENSION width,
               JDIMENSION height, int quality)
 {
@@ -683,11 +655,7 @@ bool Compress(EncodeState* s, const unsigned char* rgb, std::size_t stride, JDIM
     InstallErrorManager(*reinterpret_cast<j_common_ptr>(&s->cinfo), s->error);
     jpeg_create_compress(&s->cinfo);
     j_compress_ptr cinfo = &s->cinfo;
-
-    s->dest.mgr.init_destination = JpegCodecInitDestination;
-    s->dest.mgr.empty_output_buffer = JpegCodecGrowDestination;
-    s->dest.mgr.term_destination = JpegCodecTermDestination;
-    cinfo->dest = &s->dest.mgr;
+    jpeg_mem_dest(cinfo, &s->output, &s->outputSize);
 
     cinfo->image_width = width;
     cinfo->image_height = height;
@@ -715,7 +683,13 @@ bool Compress(EncodeState* s, const unsigned char* rgb, std::size_t stride, JDIM
 // every path out of an encode.
 class Encoder {
 public:
-    Encoder() : state_{} {}
+    Encoder(JDIMENSION width, JDIMENSION height) : state_{}
+    {
+        state_.outputSize = JpegBufferBound(width, height);
+        state_.output = static_cast<unsigned char*>(std::malloc(state_.outputSize));
+        if (!state_.output)
+            throw EOutOfMemory();
+    }
     ~Encoder() { Release(); }
     Encoder(const Encoder&) = delete;
     Encoder& operator=(const Encoder&) = delete;
@@ -733,9 +707,8 @@ public:
 
     std::vector<unsigned char> TakeOutput()
     {
-        const std::size_t size = state_.dest.capacity - state_.dest.mgr.free_in_buffer;
         try {
-            std::vector<unsigned char> out(state_.dest.data, state_.dest.data + size);
+            std::vector<unsigned char> out(state_.output, state_.output + state_.outputSize);
             Release();
             return out;
         } catch (const std::bad_alloc&) {
@@ -750,10 +723,9 @@ private:
     void Release()
     {
         jpeg_destroy_compress(&state_.cinfo);
-        std::free(state_.dest.data);
-        state_.dest.data = nullptr;
-        state_.dest.capacity = 0;
-        state_.dest.mgr.free_in_buffer = 0;
+        std::free(state_.output);
+        state_.output = nullptr;
+        state_.outputSize = 0;
     }
 
     EncodeState state_;
@@ -861,7 +833,7 @@ std::vector<unsigned char> EncodeJpeg(const QImage& picture, int quality)
     if (rgb.isNull() && !picture.isNull())
         throw EOutOfMemory();
 
-    Encoder encoder;
+    Encoder encoder(static_cast<JDIMENSION>(rgb.width()), static_cast<JDIMENSION>(rgb.height()));
     encoder.Check(Compress(encoder.State(), rgb.constBits(), static_cast<std::size_t>(rgb.bytesPerLine()),
                            static_cast<JDIMENSION>(rgb.width()), static_cast<JDIMENSION>(rgb.height()),
                            quality));
