@@ -178,25 +178,6 @@ JpegPass ModelPass(HostilePass pass)
     return static_cast<JpegPass>(static_cast<int>(pass));
 }
 
-// A photograph's worth of detail, for the drawing weights.
-Bytes PhotoSamples(int width, int height, int channels)
-{
-    Bytes samples(static_cast<std::size_t>(width) * height * channels);
-    std::uint32_t state = 12345;
-    std::size_t i = 0;
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            for (int c = 0; c < channels; ++c) {
-                state = state * 1664525u + 1013904223u;
-                const int shade = ((x * (c + 1) / 7 + y * (3 - c) / 11) & 0xFF);
-                const int grain = static_cast<int>(state >> 28) - 8;
-                samples[i++] = static_cast<unsigned char>(std::clamp(shade / 2 + 64 + grain, 0, 255));
-            }
-        }
-    }
-    return samples;
-}
-
 // Nanoseconds that drawing costs a block: a whole decode less its scans. Of
 // a progressive file: a single-scan file's scans alone, taken into the
 // library's coefficient buffer, cost more than its whole decode row by row.

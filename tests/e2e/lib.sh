@@ -45,6 +45,18 @@ drag_file_onto() { # file window hover_x hover_y drop_x drop_y
     drag_between "$source" $((WIDTH / 2)) $((HEIGHT / 2)) "$window" "$5" "$6"
 }
 
+# A desktop of the test's own under WORK: a home, a temporary folder and the
+# XDG folders there, no desktop environment named, and no mail or browser
+# chosen through the environment.
+private_desktop() { # work
+    export HOME=$1/home TMPDIR=$1/tmp
+    export XDG_CONFIG_HOME=$1/config XDG_DATA_HOME=$1/data XDG_DATA_DIRS=$1/data:/usr/local/share:/usr/share
+    export XDG_CACHE_HOME=$1/cache XDG_RUNTIME_DIR=$1/runtime
+    unset XDG_CURRENT_DESKTOP DE MAILER BROWSER KDE_FULL_SESSION GNOME_DESKTOP_SESSION_ID DESKTOP_SESSION
+    mkdir -p "$HOME" "$TMPDIR" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME/applications" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR"
+    chmod 700 "$XDG_RUNTIME_DIR"
+}
+
 # Closes WINDOW as its close button does and expects the program to end
 # with exit status 0.
 close_expecting_status_0() { # window

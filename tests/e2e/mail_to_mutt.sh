@@ -19,12 +19,8 @@ trap cleanup EXIT
 
 # A home of the test's own: mutt writes what it postpones to a file there and
 # never sends; the body is left empty without a question.
-export HOME=$work/home TMPDIR=$work/tmp
-export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data XDG_DATA_DIRS=$work/data:/usr/local/share:/usr/share
-export XDG_CACHE_HOME=$work/cache XDG_RUNTIME_DIR=$work/runtime
-unset XDG_CURRENT_DESKTOP DE MAILER BROWSER KDE_FULL_SESSION GNOME_DESKTOP_SESSION_ID DESKTOP_SESSION
-mkdir -p "$HOME/Mail" "$TMPDIR" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME/applications" "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
+private_desktop "$work"
+mkdir -p "$HOME/Mail"
 cat >"$HOME/.muttrc" <<MUTTRC
 set editor="true"
 set abort_unmodified=no

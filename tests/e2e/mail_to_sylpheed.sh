@@ -37,12 +37,8 @@ trap cleanup EXIT
 # A home of the test's own with Sylpheed's account and mailbox ready, so that
 # no first-run wizard comes up; a temporary folder of its own keeps it apart
 # from any other Sylpheed of the same user.
-export HOME=$work/home TMPDIR=$work/tmp
-export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data XDG_DATA_DIRS=$work/data:/usr/local/share:/usr/share
-export XDG_CACHE_HOME=$work/cache XDG_RUNTIME_DIR=$work/runtime
-unset XDG_CURRENT_DESKTOP DE MAILER BROWSER KDE_FULL_SESSION GNOME_DESKTOP_SESSION_ID DESKTOP_SESSION
-mkdir -p "$HOME/.sylpheed-2.0" "$TMPDIR" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME/applications" "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
+private_desktop "$work"
+mkdir -p "$HOME/.sylpheed-2.0"
 for folder in inbox sent draft queue trash junk; do mkdir -p "$HOME/Mail/$folder"; done
 cat >"$HOME/.sylpheed-2.0/folderlist.xml" <<'FOLDERS'
 <?xml version="1.0" encoding="UTF-8"?>

@@ -16,14 +16,6 @@
 
 namespace {
 
-// The picture memory as a process measures it: under AddressSanitizer every
-// byte the program holds has an eighth of a byte of shadow besides.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr long long kPictureMemoryMeasured = kMaxPictureMemory + kMaxPictureMemory / 8;
-#else
-constexpr long long kPictureMemoryMeasured = kMaxPictureMemory;
-#endif
-
 class ClipboardCost : public ::testing::Test {
 protected:
     std::string Write(const std::string& name, const std::vector<unsigned char>& bytes) const

@@ -6,6 +6,7 @@
 // size, with scans of every kind, restart markers and padding, are refused
 // from their header; real photographs with many scans still load; the rules
 // refuse exactly where their numbers say.
+#include "ChildProbe.h"
 #include "EmptyScansJpeg.h"
 #include "HostileJpeg.h"
 #include "JpegFixtures.h"
@@ -29,9 +30,6 @@
 #include <vector>
 
 #include <jerror.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -47,26 +45,6 @@ void Write(const fs::path& path, const Bytes& bytes)
 }
 
 // ---- Pictures -------------------------------------------------------------------
-
-// A photograph's worth of detail: smooth shading with grain, so that every
-// block carries data as in a real photo, in samples of `channels` bytes.
-Bytes PhotoSamples(int width, int height, int channels)
-{
-    Bytes samples(static_cast<std::size_t>(width) * height * channels);
-    std::uint32_t state = 12345;
-    std::size_t i = 0;
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            for (int c = 0; c < channels; ++c) {
-                state = state * 1664525u + 1013904223u;
-                const int shade = ((x * (c + 1) / 7 + y * (3 - c) / 11) & 0xFF);
-                const int grain = static_cast<int>(state >> 28) - 8;
-                samples[i++] = static_cast<unsigned char>(std::clamp(shade / 2 + 64 + grain, 0, 255));
-            }
-        }
-    }
-    return samples;
-}
 
 // A progressive colour file with one scan for the DC of all components, one
 // for each of the 63 AC coefficients of the luminance, and one for each
@@ -152,57 +130,14 @@ std::string CellOutcome(const Bytes& file)
 
 // ---- One picture in a process of its own --------------------------------------------
 
-struct Measured {
-    std::string outcome;      // as picture_probe prints it
-    long long peakBytes = 0;  // the process's peak resident memory
-    long long addedBytes = 0; // of that, what came after the process had started
-    double cpuSeconds = 0;
-};
+using Measured = ProbeRun;
 
 // Runs picture_probe on a file: the file loaded into a picture and drawn at
 // the cell's size, nothing else in the process.
 Measured Probe(const fs::path& file)
 {
-    int out[2];
-    if (::pipe(out) != 0)
-        return {"pipe failed"};
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::dup2(out[1], STDOUT_FILENO);
-        ::close(out[0]);
-        ::close(out[1]);
-        ::execl(PICTURE_PROBE, PICTURE_PROBE, file.c_str(), static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
-    ::close(out[1]);
-    std::string printed;
-    char buffer[512];
-    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;)
-        printed.append(buffer, static_cast<std::size_t>(n));
-    ::close(out[0]);
-    int status = 0;
-    rusage usage{};
-    ::wait4(child, &status, 0, &usage);
-    Measured m;
-    const std::size_t end = printed.find('\n');
-    m.outcome = printed.substr(0, end);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || end == std::string::npos)
-        m.outcome = "probe failed (" + std::to_string(status) + "): " + printed;
-    m.peakBytes = static_cast<long long>(usage.ru_maxrss) * 1024;
-    if (end != std::string::npos)
-        m.addedBytes = m.peakBytes - std::stoll(printed.substr(end + 1)) * 1024;
-    m.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-                   static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-    return m;
+    return RunProbe({PICTURE_PROBE, file.string()});
 }
-
-// The picture memory as a process measures it: under AddressSanitizer every
-// byte the program holds has an eighth of a byte of shadow besides.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr long long kPictureMemoryMeasured = kMaxPictureMemory + kMaxPictureMemory / 8;
-#else
-constexpr long long kPictureMemoryMeasured = kMaxPictureMemory;
-#endif
 
 struct FileCase {
     const char* name;

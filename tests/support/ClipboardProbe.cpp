@@ -8,6 +8,7 @@
 // Prints "picture WxH", "file PATH", "nothing" or "refused: " and the message
 // of the platform exception raised, then, on a second line, the process's
 // resident memory in kB before the data was read; exits 0.
+#include "ResidentMemory.h"
 #include "rtl/Exceptions.h"
 #include "vcl/Clipbrd.h"
 #include "vcl/Graphics.h"
@@ -28,20 +29,6 @@
 #include <vector>
 
 namespace {
-
-// VmRSS of /proc/self/status, in kB.
-long ResidentKilobytes()
-{
-    std::ifstream status("/proc/self/status");
-    for (std::string field; status >> field;) {
-        if (field == "VmRSS:") {
-            long kilobytes = 0;
-            status >> kilobytes;
-            return kilobytes;
-        }
-    }
-    return -1;
-}
 
 std::string PastePng(const char* file, long& before)
 {

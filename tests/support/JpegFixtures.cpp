@@ -2,8 +2,10 @@
 
 #include <QImage>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
@@ -468,4 +470,22 @@ std::vector<unsigned char> WithApp1Segment(const std::vector<unsigned char>& jpe
     file.insert(file.end(), body.begin(), body.end());
     file.insert(file.end(), jpeg.begin() + 2, jpeg.end());
     return file;
+}
+
+std::vector<unsigned char> PhotoSamples(int width, int height, int channels)
+{
+    std::vector<unsigned char> samples(static_cast<std::size_t>(width) * height * channels);
+    std::uint32_t state = 12345;
+    std::size_t i = 0;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            for (int c = 0; c < channels; ++c) {
+                state = state * 1664525u + 1013904223u;
+                const int shade = ((x * (c + 1) / 7 + y * (3 - c) / 11) & 0xFF);
+                const int grain = static_cast<int>(state >> 28) - 8;
+                samples[i++] = static_cast<unsigned char>(std::clamp(shade / 2 + 64 + grain, 0, 255));
+            }
+        }
+    }
+    return samples;
 }

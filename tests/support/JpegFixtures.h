@@ -68,6 +68,10 @@ private:
 // JpegSamplesPerPixel(options.colours) bytes a pixel and no padding. Throws
 // JpegFixtureError when the library refuses, std::invalid_argument when the
 // samples do not fill the picture.
+// A photograph's worth of detail: smooth shading with grain, so that every
+// block carries data as in a real photo, in samples of `channels` bytes.
+std::vector<unsigned char> PhotoSamples(int width, int height, int channels);
+
 std::vector<unsigned char> EncodeJpegFixture(const std::vector<unsigned char>& samples, int width, int height,
                                              const JpegFixtureOptions& options);
 

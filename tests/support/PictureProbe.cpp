@@ -6,32 +6,14 @@
 // picture, or "refused: " and the message of the platform exception raised,
 // then, on a second line, the process's resident memory in kB before the file
 // was read; exits 0. Any other failure exits non-zero.
+#include "ResidentMemory.h"
 #include "rtl/Exceptions.h"
 #include "vcl/Graphics.h"
 
 #include <QImage>
 
 #include <cstdio>
-#include <fstream>
 #include <string>
-
-namespace {
-
-// VmRSS of /proc/self/status, in kB.
-long ResidentKilobytes()
-{
-    std::ifstream status("/proc/self/status");
-    for (std::string field; status >> field;) {
-        if (field == "VmRSS:") {
-            long kilobytes = 0;
-            status >> kilobytes;
-            return kilobytes;
-        }
-    }
-    return -1;
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {
