@@ -128,10 +128,19 @@ void TMainForm1::LoadDroppedFile(HDROP Drop)
     path.resize(length);
     if (!IsPictureExtension(ExtractFileExt(path)))
         return;
+    if (TImage* image = HoveredImage())
+        image->Picture()->LoadFromFile(path);
+}
+
+TImage* TMainForm1::HoveredImage() const
+{
+    // All nine keys are compared; they differ, so at most one matches.
+    TImage* hovered = nullptr;
     for (const TCellEntry& cell : Cells) {
         if (FHoverCell == cell.Key)
-            (this->*cell.Image)->Picture()->LoadFromFile(path);
+            hovered = this->*cell.Image;
     }
+    return hovered;
 }
 
 // Ctrl+V: copied files go the drop's way, to the same cell; picture data
@@ -139,8 +148,9 @@ void TMainForm1::LoadDroppedFile(HDROP Drop)
 void TMainForm1::PasteCell1Execute(TObject*)
 {
     TClipboard* clipboard = Clipboard();
-    if (clipboard->HasFormat(CF_HDROP)) {
-        const TDropHandle drop(clipboard->GetAsHandle(CF_HDROP));
+    // Null where the clipboard names no file first; the list is read once.
+    const TDropHandle drop(clipboard->GetAsHandle(CF_HDROP));
+    if (drop.get()) {
         LoadDroppedFile(drop.get());
         return;
     }
@@ -148,10 +158,8 @@ void TMainForm1::PasteCell1Execute(TObject*)
     for (const TClipboardFormat format : {CF_PNG, CF_JFIF, CF_DIB}) {
         if (!clipboard->HasFormat(format))
             continue;
-        for (const TCellEntry& cell : Cells) {
-            if (FHoverCell == cell.Key)
-                (this->*cell.Image)->Picture()->LoadFromClipboardFormat(format, clipboard->GetAsData(format));
-        }
+        if (TImage* image = HoveredImage())
+            image->Picture()->LoadFromClipboardFormat(format, clipboard->GetAsData(format));
         return;
     }
 }

@@ -107,6 +107,8 @@ public:
 private:
     AnsiString FHoverCell;
     void WMDropFiles(TMessage& Message);
+    // The picture view whose key is FHoverCell; null while none is.
+    TImage* HoveredImage() const;
     // Loads a drop's first file into the hovered cell, by the drop's rules.
     void LoadDroppedFile(HDROP Drop);
     // The board as Save captures and encodes it, in the formats a copy and a

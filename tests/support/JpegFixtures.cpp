@@ -157,8 +157,7 @@ bool RunEncode(EncodeJob* job, const EncodeInput* in)
 
 constexpr std::size_t kFirstCapacity = std::size_t{64} * 1024;
 
-std::vector<unsigned char> Encode(const unsigned char* rows, std::size_t stride, int width, int height,
-                                  const JpegFixtureOptions& options)
+std::vector<jpeg_scan_info> ScanInfo(const JpegFixtureOptions& options)
 {
     std::vector<jpeg_scan_info> scans;
     for (const JpegScan& s : options.scans) {
@@ -172,6 +171,13 @@ std::vector<unsigned char> Encode(const unsigned char* rows, std::size_t stride,
         scan.Al = s.Al;
         scans.push_back(scan);
     }
+    return scans;
+}
+
+std::vector<unsigned char> Encode(const unsigned char* rows, std::size_t stride, int width, int height,
+                                  const JpegFixtureOptions& options)
+{
+    std::vector<jpeg_scan_info> scans = ScanInfo(options);
     const EncodeInput input{
         rows, stride, width, height, &options, scans.data(), static_cast<int>(scans.size())};
     EncodeJob job{};
@@ -252,23 +258,6 @@ bool RunRescan(RescanJob* job, const unsigned char* data, std::size_t size, cons
     jpeg_finish_compress(cinfo);
     jpeg_finish_decompress(&job->source);
     return true;
-}
-
-std::vector<jpeg_scan_info> ScanInfo(const JpegFixtureOptions& options)
-{
-    std::vector<jpeg_scan_info> scans;
-    for (const JpegScan& s : options.scans) {
-        jpeg_scan_info scan{};
-        scan.comps_in_scan = s.components;
-        for (int i = 0; i < MAX_COMPS_IN_SCAN; ++i)
-            scan.component_index[i] = s.componentIndex[i];
-        scan.Ss = s.Ss;
-        scan.Se = s.Se;
-        scan.Ah = s.Ah;
-        scan.Al = s.Al;
-        scans.push_back(scan);
-    }
-    return scans;
 }
 
 // A decode by the library alone: plain C data, as EncodeJob.
